@@ -1,0 +1,85 @@
+# Fills the configuration record from the content folder's catalogue.json and
+# the build settings below. The values are compiled in and constant at run time.
+
+set(CATALOGUE_AD_APP_KEY " 0123456789abcdef0123456789abcdef0123456789abcdef"
+    CACHE STRING "Advertising application key: one blank and 48 lower-case hex digits")
+set(CATALOGUE_PRIVACY_POLICY_URL "https://example.org/catalogue/privacy-policy.html"
+    CACHE STRING "Privacy-policy page (https)")
+set(CATALOGUE_PACKAGE_ID "org.example.catalogue" CACHE STRING "App package identifier")
+set(CATALOGUE_CONTENT_OPENER_CLASS "com.brindlemoor.velun.plugins.ContentOpener"
+    CACHE STRING "Fully qualified class name of the content opener")
+set(CATALOGUE_ANALYTICS_API_KEY "ABCDEFGHJKLMNPQRSTU2"
+    CACHE STRING "Analytics API key: 20 upper-case letters and digits")
+set(CATALOGUE_DOWNLOAD_URL "https://example.org/catalogue/frog.gif"
+    CACHE STRING "Address the download demonstration reads")
+
+if(NOT CATALOGUE_AD_APP_KEY MATCHES "^ [0-9a-f]+$")
+    message(FATAL_ERROR "CATALOGUE_AD_APP_KEY must be one blank and 48 lower-case hex digits")
+endif()
+string(LENGTH "${CATALOGUE_AD_APP_KEY}" _key_length)
+if(NOT _key_length EQUAL 49)
+    message(FATAL_ERROR "CATALOGUE_AD_APP_KEY must be 49 characters (one blank, 48 hex digits)")
+endif()
+if(NOT CATALOGUE_ANALYTICS_API_KEY MATCHES "^[A-Z0-9]+$")
+    message(FATAL_ERROR "CATALOGUE_ANALYTICS_API_KEY must be upper-case letters and digits")
+endif()
+string(LENGTH "${CATALOGUE_ANALYTICS_API_KEY}" _akey_length)
+if(NOT _akey_length EQUAL 20)
+    message(FATAL_ERROR "CATALOGUE_ANALYTICS_API_KEY must be 20 characters")
+endif()
+if(NOT CATALOGUE_PRIVACY_POLICY_URL MATCHES "^https://")
+    message(FATAL_ERROR "CATALOGUE_PRIVACY_POLICY_URL must be an https address")
+endif()
+
+# Text goes into raw string literals, so it needs no escaping but must not
+# hold the closing delimiter.
+function(_record_literal out value)
+    if(value MATCHES "\\)rec\"")
+        message(FATAL_ERROR "catalogue value holds the sequence )rec\": ${value}")
+    endif()
+    set(${out} "R\"rec(${value})rec\"" PARENT_SCOPE)
+endfunction()
+
+set(_record_json "${CATALOGUE_CONTENT_DIR}/catalogue.json")
+if(NOT EXISTS "${_record_json}")
+    message(FATAL_ERROR "no catalogue.json in content folder ${CATALOGUE_CONTENT_DIR}")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_record_json}")
+file(READ "${_record_json}" _json)
+string(JSON _record ERROR_VARIABLE _err GET "${_json}" record)
+if(_err)
+    message(FATAL_ERROR "${_record_json}: ${_err}")
+endif()
+string(JSON _count LENGTH "${_record}")
+math(EXPR _last "${_count} - 1")
+
+set(_defs "")
+foreach(i RANGE ${_last})
+    string(JSON _name MEMBER "${_record}" ${i})
+    string(JSON _type TYPE "${_record}" "${_name}")
+    string(JSON _value GET "${_record}" "${_name}")
+    if(_type STREQUAL "BOOLEAN")
+        if(_value)
+            set(_b "true")
+        else()
+            set(_b "false")
+        endif()
+        string(APPEND _defs "const bool doduvezer::${_name} = ${_b};\n")
+    elseif(_type STREQUAL "STRING")
+        _record_literal(_lit "${_value}")
+        string(APPEND _defs "const std::string_view doduvezer::${_name} = ${_lit};\n")
+    else()
+        message(FATAL_ERROR "${_record_json}: ${_name} must be text or true/false")
+    endif()
+endforeach()
+_record_literal(_lit "${CATALOGUE_PRIVACY_POLICY_URL}")
+string(APPEND _defs "const std::string_view doduvezer::privacyPolicyURL = ${_lit};\n")
+_record_literal(_lit "${CATALOGUE_AD_APP_KEY}")
+string(APPEND _defs "const std::string_view doduvezer::ironsourse = ${_lit};\n")
+
+set(CATALOGUE_RECORD_DEFINITIONS "${_defs}")
+foreach(_s PACKAGE_ID CONTENT_OPENER_CLASS ANALYTICS_API_KEY DOWNLOAD_URL)
+    _record_literal(CATALOGUE_LIT_${_s} "${CATALOGUE_${_s}}")
+endforeach()
+configure_file("${CMAKE_SOURCE_DIR}/cmake/record_values.cpp.in"
+               "${CMAKE_BINARY_DIR}/generated/record_values.cpp" @ONLY)

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string_view>
+
+// Build settings (CMake cache variables CATALOGUE_*), compiled in. The keys
+// are secrets: never write them to a log.
+namespace settings {
+extern const std::string_view kPackageIdentifier;
+extern const std::string_view kContentOpenerClass;
+extern const std::string_view kAnalyticsApiKey;
+extern const std::string_view kDownloadUrl;
+}  // namespace settings

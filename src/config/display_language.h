@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string_view>
+
+enum class DisplayLanguage { English, Russian, Spanish, Portuguese, Arabic };
+
+// The display language for the system language now: Russian, Spanish,
+// Portuguese and Arabic are tested in this order; anything else is English.
+DisplayLanguage GetDisplayLanguage();
+
+// One text per display language, picked by the same rule.
+struct LocalisedText {
+    std::string_view russian;
+    std::string_view spanish;
+    std::string_view portuguese;
+    std::string_view arabic;
+    std::string_view english;
+
+    std::string_view For(DisplayLanguage language) const;
+};
+
+// "Saved to Gallery" and its translations.
+extern const LocalisedText kSavedToGallery;
+// The install caption at the end of a fill.
+extern const LocalisedText kInstallCaption;

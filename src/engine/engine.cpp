@@ -1,0 +1,258 @@
+#include "engine/engine.h"
+
+#include <charconv>
+
+#include "engine/scene_loader.h"
+
+namespace engine {
+
+Engine::Engine(const platform::ScriptRegistry& registry, HostHooks hooks)
+    : registry_(registry), hooks_(std::move(hooks)) {
+    platform::SetEngine(this);
+}
+
+Engine::~Engine() {
+    Shutdown();
+    platform::SetEngine(nullptr);
+}
+
+void Engine::Log(std::string_view line) {
+    LogLine l{false, std::string(line)};
+    if (hooks_.logSink) {
+        hooks_.logSink(l);
+    }
+    if (hooks_.keepLog) {
+        log_.push_back(std::move(l));
+    }
+}
+
+void Engine::LogError(std::string_view line) {
+    LogLine l{true, std::string(line)};
+    if (hooks_.logSink) {
+        hooks_.logSink(l);
+    }
+    if (hooks_.keepLog) {
+        log_.push_back(std::move(l));
+    }
+}
+
+void Engine::LoadScene(int number) {
+    if (!pendingLoad_) {
+        pendingLoad_ = PendingLoad{number, {}};
+    }
+}
+
+void Engine::OpenURL(std::string_view address) {
+    if (hooks_.openUrl) {
+        hooks_.openUrl(address);
+    }
+}
+
+std::unique_ptr<Scene> Engine::Read(const std::string& path) {
+    try {
+        return LoadSceneFile(path, registry_);
+    } catch (const SceneError& e) {
+        for (const auto& line : e.errors()) {
+            LogError(line);
+        }
+    } catch (const std::exception& e) {
+        LogError(path + ": " + e.what());
+    }
+    return nullptr;
+}
+
+bool Engine::Replace(std::unique_ptr<Scene> next) {
+    if (!next) {
+        return false;
+    }
+    if (scene_) {
+        scene_->End();
+        scene_.reset();
+    }
+    scene_ = std::move(next);
+    scene_->EnableAtBuild();
+    return true;
+}
+
+bool Engine::Boot(int number) {
+    const auto path = hooks_.scenePath ? hooks_.scenePath(number) : std::nullopt;
+    if (!path) {
+        LogError("Scene " + std::to_string(number) + " is not in this build");
+        return false;
+    }
+    auto next = Read(*path);
+    if (next) {
+        next->number = number;
+    }
+    return Replace(std::move(next));
+}
+
+bool Engine::BootFile(const std::string& path) { return Replace(Read(path)); }
+
+void Engine::Frame(std::int64_t deltaNanos) {
+    ++frame_;
+    now_ += deltaNanos;
+    if (scene_) {
+        RunStarts();
+        RunInput();
+        RunUpdates();
+        RunSequences();
+        if (!pendingLoad_ && hooks_.deliverCallbacks) {
+            hooks_.deliverCallbacks();
+        }
+    }
+    inputs_.clear();
+    backKeyDown_ = false;
+    pointerPressed_ = false;
+    CarryOutLoad();
+}
+
+void Engine::RunStarts() {
+    // Start hooks may show more nodes; those start in this pass too when they
+    // come later in the list, otherwise in the next frame.
+    const auto& scripts = scene_->scripts();
+    for (std::size_t i = 0; i < scripts.size() && !pendingLoad_; ++i) {
+        ScriptSlot& s = *scripts[i];
+        if (!s.started && s.node->activeInHierarchy()) {
+            s.started = true;
+            Guarded(s.type->name + ".Start", [&] { s.script->Start(); });
+        }
+    }
+}
+
+void Engine::RunInput() {
+    while (!inputs_.empty() && !pendingLoad_) {
+        input::Event e = std::move(inputs_.front());
+        inputs_.pop_front();
+        Deliver(e);
+    }
+}
+
+void Engine::Press(const platform::Node& node) {
+    const std::vector<Binding>* bindings = scene_->BindingsOf(node);
+    if (bindings == nullptr) {
+        return;
+    }
+    const std::vector<Binding> copy = *bindings;
+    for (const Binding& b : copy) {
+        if (pendingLoad_) {
+            break;
+        }
+        Guarded(b.target->type->name + "." + b.handler->name,
+                [&] { b.handler->invoke(*b.target->script, b.arg); });
+    }
+}
+
+void Engine::Deliver(const input::Event& event) {
+    if (const auto* tap = std::get_if<input::Tap>(&event)) {
+        platform::Node* n = scene_->Find(tap->node);
+        if (n == nullptr) {
+            LogError("tap: no node \"" + tap->node + "\"");
+        } else if (n->activeInHierarchy()) {
+            Press(*n);
+        }
+        return;
+    }
+    if (const auto* call = std::get_if<input::Call>(&event)) {
+        ScriptSlot* slot = scene_->FindScript(call->script);
+        const platform::HandlerInfo* h = slot ? slot->type->handler(call->handler) : nullptr;
+        if (h == nullptr) {
+            LogError("call: no handler " + call->script + "." + call->handler);
+            return;
+        }
+        platform::HandlerArg arg;
+        arg.kind = h->arg;
+        const std::string a = call->arg.value_or("");
+        switch (h->arg) {
+            case platform::ArgKind::None: break;
+            case platform::ArgKind::Panel: arg.panel = platform::Panel(scene_->Find(a)); break;
+            case platform::ArgKind::Integer: {
+                auto [p, ec] = std::from_chars(a.data(), a.data() + a.size(), arg.integer);
+                if (ec != std::errc() || p != a.data() + a.size()) {
+                    LogError("call: " + call->handler + " takes an integer");
+                    return;
+                }
+                break;
+            }
+            case platform::ArgKind::Boolean: arg.boolean = a == "true"; break;
+        }
+        Guarded(slot->type->name + "." + h->name, [&] { h->invoke(*slot->script, arg); });
+        return;
+    }
+    if (const auto* drag = std::get_if<input::Drag>(&event)) {
+        platform::Node* n = scene_->Find(drag->node);
+        if (n == nullptr || !n->activeInHierarchy()) {
+            return;
+        }
+        platform::PointerEvent pe;
+        pe.dx = drag->dx;
+        pe.dy = drag->dy;
+        for (const auto& s : scene_->scripts()) {
+            if (s->node != n || !s->started) {
+                continue;
+            }
+            if (drag->begin) {
+                Guarded(s->type->name + ".OnBeginDrag", [&] { s->script->OnBeginDrag(pe); });
+            }
+            Guarded(s->type->name + ".OnDrag", [&] { s->script->OnDrag(pe); });
+        }
+    }
+}
+
+void Engine::RunUpdates() {
+    // Only scripts active and started when the phase began: a panel shown by
+    // one per-frame hook does not react to the same key press in this frame.
+    std::vector<ScriptSlot*> due;
+    for (const auto& s : scene_->scripts()) {
+        if (s->started && s->node->activeInHierarchy()) {
+            due.push_back(s.get());
+        }
+    }
+    for (ScriptSlot* s : due) {
+        if (pendingLoad_) {
+            break;
+        }
+        if (s->node->activeInHierarchy()) {
+            Guarded(s->type->name + ".Update", [&] { s->script->Update(); });
+        }
+    }
+}
+
+void Engine::RunSequences() {
+    const auto halt = [this] { return pendingLoad_.has_value(); };
+    const auto& scripts = scene_->scripts();
+    for (std::size_t i = 0; i < scripts.size() && !pendingLoad_; ++i) {
+        scripts[i]->script->StepSequences(frame_, now_, halt);
+    }
+}
+
+void Engine::CarryOutLoad() {
+    if (!pendingLoad_) {
+        return;
+    }
+    const PendingLoad load = *pendingLoad_;
+    pendingLoad_.reset();
+    if (!load.path.empty()) {
+        Replace(Read(load.path));
+        return;
+    }
+    const auto path = hooks_.scenePath ? hooks_.scenePath(load.number) : std::nullopt;
+    if (!path) {
+        LogError("Scene " + std::to_string(load.number) + " is not in this build");
+        return;
+    }
+    auto next = Read(*path);
+    if (next) {
+        next->number = load.number;
+    }
+    Replace(std::move(next));
+}
+
+void Engine::Shutdown() {
+    if (scene_) {
+        scene_->End();
+        scene_.reset();
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/scene.h"
+#include "platform/engine.h"
+#include "platform/registry.h"
+
+namespace engine {
+
+struct LogLine {
+    bool error = false;
+    std::string text;
+};
+
+// Where scenes come from and what the host adds to a frame.
+struct HostHooks {
+    // Path of scene `number`, or nothing when the build has no such scene.
+    std::function<std::optional<std::string>(int number)> scenePath;
+    // Delivers queued service callbacks (ads, consent, analytics, gallery).
+    std::function<void()> deliverCallbacks;
+    std::function<void(std::string_view)> openUrl;
+    // Every log line, as it is written (the desktop prints them).
+    std::function<void(const LogLine&)> logSink;
+    // The sim keeps every line for its checks; a long-running app need not.
+    bool keepLog = true;
+};
+
+namespace input {
+struct Tap {
+    std::string node;  // id; the host hit-tests pointer clicks into ids
+};
+struct Call {
+    std::string script;
+    std::string handler;
+    std::optional<std::string> arg;  // panel id, integer or true/false as text
+};
+struct Drag {
+    std::string node;
+    float dx = 0;
+    float dy = 0;
+    bool begin = true;  // deliver the drag start first
+};
+using Event = std::variant<Tap, Call, Drag>;
+}  // namespace input
+
+// The engine core: one scene at a time, the frame loop and the facts scripts
+// read. Frame order: pending start hooks, input, per-frame hooks, timed
+// sequences, service callbacks, then a requested scene load.
+class Engine final : public platform::EngineApi {
+public:
+    Engine(const platform::ScriptRegistry& registry, HostHooks hooks);
+    ~Engine() override;
+
+    // Loads the first scene at once (no frame runs). Errors are logged; false
+    // when the scene could not be loaded.
+    bool Boot(int number);
+    bool BootFile(const std::string& path);
+    // Replaces the current scene at once with one already built.
+    bool Install(std::unique_ptr<Scene> scene) { return Replace(std::move(scene)); }
+
+    // Runs one frame after advancing engine time by `deltaNanos`.
+    void Frame(std::int64_t deltaNanos);
+    // End hooks of the current scene; the engine is idle afterwards.
+    void Shutdown();
+
+    void Queue(input::Event event) { inputs_.push_back(std::move(event)); }
+    void SetBackKeyDown(bool down) { backKeyDown_ = down; }
+    void SetPointerPressed(bool pressed) { pointerPressed_ = pressed; }
+    void SetSystemLanguage(platform::SystemLanguage l) { language_ = l; }
+    void SetPlatform(platform::RuntimePlatform p) { platform_ = p; }
+    void SetScreen(platform::Resolution r) { screen_ = r; }
+    void SetPackageIdentifier(std::string id) { packageId_ = std::move(id); }
+
+    Scene* scene() const { return scene_.get(); }
+    bool quitRequested() const { return quit_; }
+    bool loadPending() const { return pendingLoad_.has_value(); }
+    const std::vector<LogLine>& log() const { return log_; }
+    // Earliest engine time at which a waiting sequence may end, if any waits on time.
+    std::int64_t frameCount() const { return frame_; }
+
+    // platform::EngineApi
+    void Log(std::string_view line) override;
+    void LogError(std::string_view line) override;
+    std::int64_t timeNanos() const override { return now_; }
+    std::int64_t frameIndex() const override { return frame_; }
+    platform::SystemLanguage systemLanguage() const override { return language_; }
+    platform::RuntimePlatform platform() const override { return platform_; }
+    platform::Resolution screen() const override { return screen_; }
+    std::string packageIdentifier() const override { return packageId_; }
+    bool backKeyDown() const override { return backKeyDown_; }
+    bool pointerPressed() const override { return pointerPressed_; }
+    void LoadScene(int number) override;
+    void Quit() override { quit_ = true; }
+    void OpenURL(std::string_view address) override;
+
+private:
+    struct PendingLoad {
+        int number = -1;
+        std::string path;  // set for a load by file
+    };
+
+    void RunStarts();
+    void RunInput();
+    void RunUpdates();
+    void RunSequences();
+    void Deliver(const input::Event& event);
+    void Press(const platform::Node& node);
+    void CarryOutLoad();
+    bool Replace(std::unique_ptr<Scene> next);
+    std::unique_ptr<Scene> Read(const std::string& path);
+
+    const platform::ScriptRegistry& registry_;
+    HostHooks hooks_;
+    std::unique_ptr<Scene> scene_;
+    std::optional<PendingLoad> pendingLoad_;
+    std::deque<input::Event> inputs_;
+    std::vector<LogLine> log_;
+
+    std::int64_t now_ = 0;
+    std::int64_t frame_ = -1;
+    bool backKeyDown_ = false;
+    bool pointerPressed_ = false;
+    bool quit_ = false;
+    platform::SystemLanguage language_ = platform::SystemLanguage::English;
+    platform::RuntimePlatform platform_ = platform::RuntimePlatform::Android;
+    platform::Resolution screen_{1080, 1920};
+    std::string packageId_;
+};
+
+}  // namespace engine

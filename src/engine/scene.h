@@ -1,0 +1,86 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/node.h"
+#include "platform/registry.h"
+#include "platform/script.h"
+
+namespace engine {
+
+// A script placed on a node, with the engine's bookkeeping.
+struct ScriptSlot {
+    std::string name;  // instance name, unique in its scene
+    const platform::ScriptClass* type = nullptr;
+    platform::Node* node = nullptr;
+    std::unique_ptr<platform::Script> script;
+    bool started = false;
+    bool enabledOnce = false;  // scripts never shown get no end hook either
+};
+
+// One press of a button calls its bindings in order.
+struct Binding {
+    ScriptSlot* target = nullptr;
+    const platform::HandlerInfo* handler = nullptr;
+    platform::HandlerArg arg;
+};
+
+// A loaded scene: owns its nodes and scripts. Runs enable hooks inside the
+// call that shows a node.
+class Scene final : public platform::ActivationObserver {
+public:
+    explicit Scene(std::string source) : source_(std::move(source)) {}
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    const std::string& source() const { return source_; }
+    int number = -1;  // -1 for a scene loaded by file
+
+    platform::Node& AddNode(std::string id, platform::Node* parent);
+    ScriptSlot& AddScript(std::string name, const platform::ScriptClass& type, platform::Node& node);
+    void AddBinding(platform::Node& button, Binding binding);
+
+    platform::Node* Find(std::string_view id) const;
+    ScriptSlot* FindScript(std::string_view name) const;
+    const std::vector<Binding>* BindingsOf(const platform::Node& node) const;
+    const std::vector<std::unique_ptr<ScriptSlot>>& scripts() const { return scripts_; }
+    // Nodes in tree order (parents before children).
+    std::vector<platform::Node*> NodesInOrder() const;
+    const std::vector<platform::Node*>& roots() const { return roots_; }
+
+    // Enable hooks for every node that starts active; called once after build.
+    void EnableAtBuild();
+    // End hooks of every script, then its sequences go.
+    void End();
+
+    void OnBecameActive(platform::Node& node) override;
+    void OnBecameInactive(platform::Node& node) override;
+
+private:
+    void EnableSubtree(platform::Node& node);
+
+    std::string source_;
+    std::vector<std::unique_ptr<platform::Node>> nodes_;
+    std::vector<platform::Node*> roots_;
+    std::unordered_map<std::string, platform::Node*> byId_;
+    std::vector<std::unique_ptr<ScriptSlot>> scripts_;
+    std::unordered_map<const platform::Node*, std::vector<ScriptSlot*>> scriptsOn_;
+    std::unordered_map<const platform::Node*, std::vector<Binding>> bindings_;
+    bool ended_ = false;
+};
+
+// Calls one hook or handler; an error it raises is logged and ends that call alone.
+template <class F>
+void Guarded(std::string_view where, F&& f) {
+    try {
+        f();
+    } catch (...) {
+        platform::LogException(where, std::current_exception());
+    }
+}
+
+}  // namespace engine

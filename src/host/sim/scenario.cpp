@@ -1,0 +1,498 @@
+#include "host/sim/scenario.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iomanip>
+#include <ostream>
+#include <iostream>
+#include <sstream>
+
+namespace sim {
+namespace {
+
+double ParseNumber(const std::string& s) {
+    double v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size()) {
+        throw ScenarioError("not a number: \"" + s + "\"");
+    }
+    return v;
+}
+
+int ParseInt(const std::string& s) {
+    int v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size()) {
+        throw ScenarioError("not a whole number: \"" + s + "\"");
+    }
+    return v;
+}
+
+bool IsInt(const std::string& s) {
+    int v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+void NeedArgs(const ScenarioRunner::Args& a, std::size_t n, const char* usage) {
+    if (a.size() != n) {
+        throw ScenarioError(std::string("usage: ") + usage);
+    }
+}
+
+}  // namespace
+
+std::string FormatColor(const platform::Color& c) {
+    auto byte = [](float v) {
+        return static_cast<int>(std::lround(std::clamp(v, 0.0F, 1.0F) * 255.0F));
+    };
+    std::ostringstream s;
+    s << '#' << std::uppercase << std::hex << std::setfill('0') << std::setw(2) << byte(c.r)
+      << std::setw(2) << byte(c.g) << std::setw(2) << byte(c.b) << std::setw(2) << byte(c.a);
+    return s.str();
+}
+
+std::string FormatFloat(float v) {
+    char buf[32];
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, p);
+}
+
+ScenarioRunner::Args ScenarioRunner::Tokenize(const std::string& line) {
+    Args out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
+            ++i;
+            continue;
+        }
+        std::string tok;
+        if (line[i] == '"') {
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                char c = line[i++];
+                if (c == '"') {
+                    closed = true;
+                    break;
+                }
+                if (c == '\\' && i < line.size()) {
+                    char e = line[i++];
+                    tok += e == 'n' ? '\n' : e;
+                } else {
+                    tok += c;
+                }
+            }
+            if (!closed) {
+                throw ScenarioError("unclosed quote");
+            }
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
+                tok += line[i++];
+            }
+        }
+        out.push_back(std::move(tok));
+    }
+    return out;
+}
+
+ScenarioRunner::ScenarioRunner(SimHost& host, std::ostream& out) : host_(host), out_(out) {
+    AddCommand("scene", [this](const Args& a) {
+        NeedArgs(a, 2, "scene NUMBER|FILE");
+        const bool ok = IsInt(a[1]) ? host_.Boot(ParseInt(a[1])) : host_.BootFile(Resolve(a[1]));
+        if (!ok) {
+            throw ScenarioError("scene " + a[1] + " could not be loaded (see the error log)");
+        }
+    }, "scene NUMBER|FILE");
+    AddCommand("advance", [this](const Args& a) {
+        NeedArgs(a, 2, "advance SECONDS");
+        host_.Advance(ParseNumber(a[1]));
+    }, "advance SECONDS");
+    AddCommand("frames", [this](const Args& a) {
+        NeedArgs(a, 2, "frames N");
+        host_.Frames(ParseInt(a[1]));
+    }, "frames N");
+    AddCommand("step", [this](const Args& a) {
+        NeedArgs(a, 2, "step SECONDS|1/N");
+        const auto slash = a[1].find('/');
+        if (slash != std::string::npos) {
+            host_.SetStep(ParseInt(a[1].substr(0, slash)), ParseInt(a[1].substr(slash + 1)));
+        } else {
+            // Decimal steps are taken in microseconds.
+            host_.SetStep(std::llround(ParseNumber(a[1]) * 1e6), 1'000'000);
+        }
+    }, "step SECONDS|1/N");
+    AddCommand("tap", [this](const Args& a) {
+        NeedArgs(a, 2, "tap NODE");
+        NodeArg(a[1]);
+        InjectAndRun(engine::input::Tap{a[1]});
+    }, "tap NODE");
+    AddCommand("call", [this](const Args& a) {
+        if (a.size() != 3 && a.size() != 4) {
+            throw ScenarioError("usage: call SCRIPT HANDLER [ARG]");
+        }
+        engine::ScriptSlot* slot = Scene().FindScript(a[1]);
+        if (slot == nullptr) {
+            throw ScenarioError("no script named \"" + a[1] + "\" in the scene");
+        }
+        const platform::HandlerInfo* h = slot->type->handler(a[2]);
+        if (h == nullptr) {
+            throw ScenarioError(slot->type->name + " has no handler \"" + a[2] + "\"");
+        }
+        const bool wantsArg = h->arg != platform::ArgKind::None;
+        if (wantsArg != (a.size() == 4)) {
+            throw ScenarioError(slot->type->name + "." + h->name + " takes " +
+                                std::string(platform::Name(h->arg)));
+        }
+        if (h->arg == platform::ArgKind::Panel) {
+            NodeArg(a[3]);
+        } else if (h->arg == platform::ArgKind::Integer) {
+            ParseInt(a[3]);
+        } else if (h->arg == platform::ArgKind::Boolean && a[3] != "true" && a[3] != "false") {
+            throw ScenarioError("expected true or false");
+        }
+        engine::input::Call c{a[1], a[2], std::nullopt};
+        if (a.size() == 4) {
+            c.arg = a[3];
+        }
+        InjectAndRun(c);
+    }, "call SCRIPT HANDLER [ARG]");
+    AddCommand("key", [this](const Args& a) {
+        NeedArgs(a, 2, "key back");
+        if (a[1] != "back") {
+            throw ScenarioError("the only key is back");
+        }
+        host_.engine().SetBackKeyDown(true);
+        host_.RunFrame();
+    }, "key back");
+    AddCommand("hold", [this](const Args& a) {
+        NeedArgs(a, 3, "hold back FRAMES");
+        if (a[1] != "back") {
+            throw ScenarioError("the only key is back");
+        }
+        // Held down: it went down in the first frame only.
+        host_.engine().SetBackKeyDown(true);
+        host_.Frames(ParseInt(a[2]));
+    }, "hold back FRAMES");
+    AddCommand("drag", [this](const Args& a) {
+        if (a.size() != 4 && a.size() != 5) {
+            throw ScenarioError("usage: drag NODE DX DY [COUNT]");
+        }
+        NodeArg(a[1]);
+        const int count = a.size() == 5 ? ParseInt(a[4]) : 1;
+        const auto dx = static_cast<float>(ParseNumber(a[2]));
+        const auto dy = static_cast<float>(ParseNumber(a[3]));
+        for (int i = 0; i < count; ++i) {
+            InjectAndRun(engine::input::Drag{a[1], dx, dy, i == 0});
+        }
+    }, "drag NODE DX DY [COUNT]");
+    AddCommand("touch", [this](const Args& a) {
+        NeedArgs(a, 1, "touch");
+        host_.engine().SetPointerPressed(true);
+        host_.RunFrame();
+    }, "touch");
+    AddCommand("set", [this](const Args& a) {
+        if (a.size() < 3) {
+            throw ScenarioError("usage: set language NAME | platform NAME | screen W H | static Class.field VALUE");
+        }
+        if (a[1] == "language") {
+            NeedArgs(a, 3, "set language NAME");
+            platform::SystemLanguage l{};
+            if (!platform::ParseSystemLanguage(a[2], l)) {
+                throw ScenarioError("unknown language \"" + a[2] + "\"");
+            }
+            host_.engine().SetSystemLanguage(l);
+        } else if (a[1] == "platform") {
+            NeedArgs(a, 3, "set platform NAME");
+            platform::RuntimePlatform p{};
+            if (!platform::ParseRuntimePlatform(a[2], p)) {
+                throw ScenarioError("unknown platform \"" + a[2] + "\"");
+            }
+            host_.engine().SetPlatform(p);
+        } else if (a[1] == "screen") {
+            NeedArgs(a, 4, "set screen W H");
+            host_.engine().SetScreen({ParseInt(a[2]), ParseInt(a[3])});
+        } else if (a[1] == "static") {
+            NeedArgs(a, 4, "set static Class.field VALUE");
+            const platform::StaticInfo* s = host_.registry().FindStatic(a[2]);
+            if (s == nullptr) {
+                throw ScenarioError("no static field " + a[2]);
+            }
+            if (!s->set(a[3])) {
+                throw ScenarioError("\"" + a[3] + "\" is not a value for " + a[2]);
+            }
+        } else {
+            throw ScenarioError("cannot set \"" + a[1] + "\"");
+        }
+    }, "set language|platform|screen|static ...");
+    AddCommand("clear", [this](const Args& a) {
+        NeedArgs(a, 2, "clear log");
+        if (a[1] != "log") {
+            throw ScenarioError("usage: clear log");
+        }
+        logCursor_ = host_.engine().log().size();
+    }, "clear log");
+    AddCommand("print", [this](const Args& a) { Print(a); }, "print WHAT ...");
+    AddCommand("expect", [this](const Args& a) { Expect(a); }, "expect WHAT ...");
+
+    AddPrint("text", [this](const Args& a) {
+        auto& n = NodeArg(a[0]);
+        if (!n.label) {
+            throw ScenarioError("node \"" + a[0] + "\" has no label");
+        }
+        return n.label->text;
+    }, 1);
+    AddPrint("color", [this](const Args& a) {
+        auto& n = NodeArg(a[0]);
+        if (n.label) {
+            return FormatColor(n.label->color);
+        }
+        if (n.image) {
+            return FormatColor(n.image->color);
+        }
+        if (n.rawImage) {
+            return FormatColor(n.rawImage->color);
+        }
+        throw ScenarioError("node \"" + a[0] + "\" has no colour");
+    }, 1);
+    AddPrint("fill", [this](const Args& a) {
+        auto& n = NodeArg(a[0]);
+        if (!n.image) {
+            throw ScenarioError("node \"" + a[0] + "\" has no image");
+        }
+        return FormatFloat(n.image->fill);
+    }, 1);
+    AddPrint("pos", [this](const Args& a) {
+        auto& n = NodeArg(a[0]);
+        const platform::Vec3 p = n.rect ? n.rect->position : platform::Vec3{};
+        return FormatFloat(p.x) + " " + FormatFloat(p.y);
+    }, 1);
+    AddPrint("static", [this](const Args& a) {
+        const platform::StaticInfo* s = host_.registry().FindStatic(a[0]);
+        if (s == nullptr) {
+            throw ScenarioError("no static field " + a[0]);
+        }
+        return s->get();
+    }, 1);
+    AddPrint("scene", [this](const Args&) {
+        const auto& s = Scene();
+        return s.number >= 0 ? std::to_string(s.number) : s.source();
+    }, 0);
+    AddPrint("time", [this](const Args&) {
+        std::ostringstream s;
+        s << std::setprecision(12) << static_cast<double>(host_.engine().timeNanos()) * 1e-9;
+        return s.str();
+    }, 0);
+    AddPrint("frame", [this](const Args&) { return std::to_string(host_.engine().frameIndex()); }, 0);
+    AddPrint("quit", [this](const Args&) {
+        return std::string(host_.engine().quitRequested() ? "true" : "false");
+    }, 0);
+    AddPrint("url", [this](const Args&) {
+        return host_.openedUrls.empty() ? std::string() : host_.openedUrls.back();
+    }, 0);
+
+    for (const auto& service : host_.services()) {
+        service->AddCommands(*this);
+    }
+}
+
+void ScenarioRunner::AddCommand(const std::string& name, Command command, std::string usage) {
+    commands_[name] = {std::move(command), std::move(usage)};
+}
+
+void ScenarioRunner::AddPrint(const std::string& what, std::function<std::string(const Args&)> printer,
+                              std::size_t argCount) {
+    printers_[what] = Printer{std::move(printer), argCount};
+}
+
+std::string ScenarioRunner::Resolve(const std::string& path) const {
+    std::filesystem::path p(path);
+    if (p.is_absolute() || baseDir_.empty()) {
+        return p.string();
+    }
+    return (std::filesystem::path(baseDir_) / p).string();
+}
+
+engine::Scene& ScenarioRunner::Scene() {
+    engine::Scene* s = host_.engine().scene();
+    if (s == nullptr) {
+        throw ScenarioError("no scene loaded yet");
+    }
+    return *s;
+}
+
+platform::Node& ScenarioRunner::NodeArg(const std::string& id) {
+    platform::Node* n = Scene().Find(id);
+    if (n == nullptr) {
+        throw ScenarioError("no node \"" + id + "\" in the scene");
+    }
+    return *n;
+}
+
+void ScenarioRunner::InjectAndRun(engine::input::Event e) {
+    host_.engine().Queue(std::move(e));
+    host_.RunFrame();
+}
+
+void ScenarioRunner::Print(const Args& a) {
+    if (a.size() < 2) {
+        throw ScenarioError("usage: print shown|log|WHAT ...");
+    }
+    if (a[1] == "shown") {
+        std::string line;
+        for (platform::Node* n : Scene().NodesInOrder()) {
+            if (!n->id().empty() && n->id()[0] != '#' && n->activeInHierarchy()) {
+                line += (line.empty() ? "" : " ") + n->id();
+            }
+        }
+        out_ << line << '\n';
+        return;
+    }
+    if (a[1] == "log") {
+        for (const auto& l : host_.engine().log()) {
+            out_ << (l.error ? "E " : "  ") << l.text << '\n';
+        }
+        return;
+    }
+    auto it = printers_.find(a[1]);
+    if (it == printers_.end()) {
+        throw ScenarioError("cannot print \"" + a[1] + "\"");
+    }
+    Args rest(a.begin() + 2, a.end());
+    if (rest.size() != it->second.argCount) {
+        throw ScenarioError("print " + a[1] + " takes " + std::to_string(it->second.argCount) + " argument(s)");
+    }
+    out_ << it->second.print(rest) << '\n';
+}
+
+void ScenarioRunner::ExpectLog(const Args& a, bool errorOnly, bool absent) {
+    NeedArgs(a, 3, "expect log|error|nolog TEXT");
+    const std::string& want = a[2];
+    const bool prefix = !want.empty() && want.back() == '*';
+    const std::string stem = prefix ? want.substr(0, want.size() - 1) : want;
+    const auto& log = host_.engine().log();
+    for (std::size_t i = logCursor_; i < log.size(); ++i) {
+        const bool match = prefix ? log[i].text.starts_with(stem) : log[i].text == want;
+        if (match && (!errorOnly || log[i].error)) {
+            if (absent) {
+                throw ExpectationFailed("log holds \"" + log[i].text + "\"");
+            }
+            logCursor_ = i + 1;
+            return;
+        }
+    }
+    if (absent) {
+        return;
+    }
+    std::string msg = std::string("no ") + (errorOnly ? "error " : "") + "line \"" + want +
+                      "\" after the last one matched; lines since:";
+    for (std::size_t i = logCursor_; i < log.size(); ++i) {
+        msg += "\n    " + std::string(log[i].error ? "E " : "  ") + log[i].text;
+    }
+    throw ExpectationFailed(msg);
+}
+
+void ScenarioRunner::Expect(const Args& a) {
+    if (a.size() < 2) {
+        throw ScenarioError("usage: expect WHAT ...");
+    }
+    const std::string& what = a[1];
+    if (what == "shown" || what == "hidden") {
+        if (a.size() < 3) {
+            throw ScenarioError("usage: expect " + what + " NODE...");
+        }
+        for (std::size_t i = 2; i < a.size(); ++i) {
+            const bool shown = NodeArg(a[i]).activeInHierarchy();
+            if (shown != (what == "shown")) {
+                throw ExpectationFailed(a[i] + " is " + (shown ? "shown" : "hidden"));
+            }
+        }
+        return;
+    }
+    if (what == "log") {
+        ExpectLog(a, false, false);
+        return;
+    }
+    if (what == "error") {
+        ExpectLog(a, true, false);
+        return;
+    }
+    if (what == "nolog") {
+        ExpectLog(a, false, true);
+        return;
+    }
+    auto it = printers_.find(what);
+    if (it == printers_.end()) {
+        throw ScenarioError("cannot expect \"" + what + "\"");
+    }
+    const std::size_t n = it->second.argCount;
+    if (a.size() < 2 + n + 1) {
+        throw ScenarioError("usage: expect " + what + " with " + std::to_string(n) +
+                            " argument(s) and the expected value");
+    }
+    Args rest(a.begin() + 2, a.begin() + 2 + static_cast<std::ptrdiff_t>(n));
+    std::string want;
+    for (std::size_t i = 2 + n; i < a.size(); ++i) {
+        want += (i == 2 + n ? "" : " ") + a[i];
+    }
+    const std::string got = it->second.print(rest);
+    if (got != want) {
+        throw ExpectationFailed(what + ": expected \"" + want + "\", got \"" + got + "\"");
+    }
+}
+
+void ScenarioRunner::Execute(const Args& args) {
+    auto it = commands_.find(args[0]);
+    if (it == commands_.end()) {
+        throw ScenarioError("unknown command \"" + args[0] + "\"");
+    }
+    it->second.first(args);
+}
+
+int ScenarioRunner::RunText(const std::string& text, const std::string& name, const std::string& baseDir) {
+    baseDir_ = baseDir;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        const auto first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == '#') {
+            continue;
+        }
+        try {
+            Args args = Tokenize(line);
+            if (!args.empty()) {
+                Execute(args);
+            }
+        } catch (const ExpectationFailed& e) {
+            out_.flush();
+            std::cerr << name << ":" << number << ": expectation failed: " << e.what() << '\n';
+            return 1;
+        } catch (const ScenarioError& e) {
+            out_.flush();
+            std::cerr << name << ":" << number << ": " << e.what() << '\n';
+            return 2;
+        } catch (const std::exception& e) {
+            out_.flush();
+            std::cerr << name << ":" << number << ": " << e.what() << '\n';
+            return 2;
+        }
+    }
+    return 0;
+}
+
+int ScenarioRunner::RunFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::cerr << path << ": cannot be read\n";
+        return 2;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return RunText(text.str(), path, std::filesystem::path(path).parent_path().string());
+}
+
+}  // namespace sim

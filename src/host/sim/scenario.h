@@ -1,0 +1,74 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "host/sim/sim_host.h"
+
+namespace sim {
+
+// A scenario line that is not a valid command (exit status 2).
+class ScenarioError : public std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+// An `expect` that did not hold (exit status 1).
+class ExpectationFailed : public std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Runs the line-based scenario language of docs/scenarios.md on a SimHost.
+class ScenarioRunner {
+public:
+    using Args = std::vector<std::string>;
+    using Command = std::function<void(const Args& args)>;
+
+    ScenarioRunner(SimHost& host, std::ostream& out);
+
+    // Adds a command; `name` is the first word of its lines. Services add theirs.
+    void AddCommand(const std::string& name, Command command, std::string usage);
+    // Adds `print WHAT ...` / `expect WHAT ...` forms. The printer returns the
+    // text that `print` writes and that `expect WHAT ... VALUE` compares with.
+    void AddPrint(const std::string& what, std::function<std::string(const Args& args)> printer,
+                  std::size_t argCount);
+
+    // Runs the file; returns the exit status (0, 1 on a failed expect, 2 on a bad line).
+    int RunFile(const std::string& path);
+    int RunText(const std::string& text, const std::string& name, const std::string& baseDir);
+
+    SimHost& host() { return host_; }
+    std::ostream& out() { return out_; }
+    // Resolves a path given in a scenario against the scenario's folder.
+    std::string Resolve(const std::string& path) const;
+
+    static Args Tokenize(const std::string& line);
+
+private:
+    struct Printer {
+        std::function<std::string(const Args&)> print;
+        std::size_t argCount;
+    };
+
+    void Execute(const Args& args);
+    void Print(const Args& args);
+    void Expect(const Args& args);
+    void ExpectLog(const Args& args, bool errorOnly, bool absent);
+    engine::Scene& Scene();
+    platform::Node& NodeArg(const std::string& id);
+    void InjectAndRun(engine::input::Event e);
+
+    SimHost& host_;
+    std::ostream& out_;
+    std::map<std::string, std::pair<Command, std::string>> commands_;
+    std::map<std::string, Printer> printers_;
+    std::string baseDir_;
+    std::size_t logCursor_ = 0;
+};
+
+std::string FormatColor(const platform::Color& c);
+std::string FormatFloat(float v);
+
+}  // namespace sim

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "platform/registry.h"
+
+namespace sim {
+
+class SimHost;
+class ScenarioRunner;
+
+// A scripted stand-in for one outside service. It records every call the
+// scripts make, answers as the test or scenario says, and queues callbacks
+// that the host delivers in the engine's service-callback phase.
+class SimService {
+public:
+    virtual ~SimService() = default;
+    virtual void Deliver() {}
+    // Adds the service's scenario commands.
+    virtual void AddCommands(ScenarioRunner& /*runner*/) {}
+};
+
+struct SimOptions {
+    std::filesystem::path content;  // holds scenes/<N>-<name>.json
+    std::filesystem::path packaged;  // packaged-files folder; default <content>/packaged
+    std::filesystem::path storage;   // app storage folder; default: a fresh temporary folder
+    std::filesystem::path gallery;   // gallery root; default: a fresh temporary folder
+};
+
+// The deterministic host: a manual clock stepping by an exact frame step,
+// injected input, the debug log kept in memory, and a fake for every service.
+class SimHost {
+public:
+    SimHost(const platform::ScriptRegistry& registry, SimOptions options);
+    ~SimHost();
+    SimHost(const SimHost&) = delete;
+    SimHost& operator=(const SimHost&) = delete;
+
+    engine::Engine& engine() { return *engine_; }
+    const platform::ScriptRegistry& registry() const { return registry_; }
+    const SimOptions& options() const { return options_; }
+
+    // Frame step as a fraction of a second (default 1/60).
+    void SetStep(std::int64_t numerator, std::int64_t denominator);
+    // The first frame runs at time 0; each later one a step on.
+    void RunFrame();
+    void Frames(int count);
+    // Runs frames until engine time has moved on by `seconds` (the first
+    // frame of the process, at time 0, comes on top when none ran yet).
+    void Advance(double seconds);
+
+    bool Boot(int number) { return engine_->Boot(number); }
+    bool BootFile(const std::string& path) { return engine_->BootFile(path); }
+
+    template <class T>
+    T& Add(std::unique_ptr<T> service) {
+        T& ref = *service;
+        services_.push_back(std::move(service));
+        return ref;
+    }
+    const std::vector<std::unique_ptr<SimService>>& services() const { return services_; }
+
+    std::vector<std::string> openedUrls;
+
+private:
+    std::optional<std::string> ScenePath(int number) const;
+
+    const platform::ScriptRegistry& registry_;
+    SimOptions options_;
+    std::vector<std::unique_ptr<SimService>> services_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::int64_t stepNum_ = 1;
+    std::int64_t stepDen_ = 60;
+    std::int64_t stepFrames_ = 0;  // frames run at the current step
+    std::int64_t baseNanos_ = 0;   // engine time when the step was set
+    bool ranFirstFrame_ = false;
+    std::vector<std::filesystem::path> temporaries_;
+};
+
+// Installs every service fake into the host (one line per service).
+void InstallFakes(SimHost& host);
+
+// Finds scene `number` in a content folder: scenes/<N>-<name>.json or scenes/<N>.json.
+std::optional<std::string> FindScene(const std::filesystem::path& content, int number);
+
+}  // namespace sim

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The engine's list of system languages; Unknown is the undetermined entry.
+enum class SystemLanguage {
+    Afrikaans, Arabic, Basque, Belarusian, Bulgarian, Catalan, Chinese, Czech, Danish, Dutch,
+    English, Estonian, Faroese, Finnish, French, German, Greek, Hebrew, Hungarian, Icelandic,
+    Indonesian, Italian, Japanese, Korean, Latvian, Lithuanian, Norwegian, Polish, Portuguese,
+    Romanian, Russian, SerboCroatian, Slovak, Slovenian, Spanish, Swedish, Thai, Turkish,
+    Ukrainian, Vietnamese, ChineseSimplified, ChineseTraditional, Unknown,
+};
+
+enum class RuntimePlatform {
+    Android, IPhonePlayer, WindowsEditor, WindowsPlayer, OSXEditor, OSXPlayer, LinuxEditor,
+    Linux, WebGL,
+};
+
+std::string_view Name(SystemLanguage language);
+bool ParseSystemLanguage(std::string_view name, SystemLanguage& out);
+std::string_view Name(RuntimePlatform platform);
+bool ParseRuntimePlatform(std::string_view name, RuntimePlatform& out);
+
+struct Resolution {
+    int width = 0;
+    int height = 0;
+};
+
+// What the engine offers scripts. The engine core implements it; a host
+// supplies the facts (clock, input, language, screen) behind it.
+class EngineApi {
+public:
+    virtual ~EngineApi() = default;
+
+    virtual void Log(std::string_view line) = 0;
+    virtual void LogError(std::string_view line) = 0;
+
+    // Engine time: the sum of frame deltas, exact in nanoseconds.
+    virtual std::int64_t timeNanos() const = 0;
+    virtual std::int64_t frameIndex() const = 0;
+
+    virtual SystemLanguage systemLanguage() const = 0;
+    virtual RuntimePlatform platform() const = 0;
+    virtual Resolution screen() const = 0;
+    virtual std::string packageIdentifier() const = 0;
+
+    // The Escape key (the phone's back key) went down in this frame.
+    virtual bool backKeyDown() const = 0;
+    // A press of the primary pointer began in this frame.
+    virtual bool pointerPressed() const = 0;
+
+    // Carried out at the end of the frame; the first request of a frame wins.
+    virtual void LoadScene(int number) = 0;
+    virtual void Quit() = 0;
+    // Asks the operating system to open an address; failures are the system's.
+    virtual void OpenURL(std::string_view address) = 0;
+};
+
+// Installed by the host before any script runs.
+void SetEngine(EngineApi* engine);
+EngineApi& engine();
+
+// Shorthands scripts use.
+inline void Log(std::string_view line) { engine().Log(line); }
+inline void LogError(std::string_view line) { engine().LogError(line); }
+double Time();
+inline SystemLanguage GetSystemLanguage() { return engine().systemLanguage(); }
+inline RuntimePlatform CurrentPlatform() { return engine().platform(); }
+inline Resolution ScreenResolution() { return engine().screen(); }
+inline std::string PackageIdentifier() { return engine().packageIdentifier(); }
+inline bool BackKeyDown() { return engine().backKeyDown(); }
+inline bool PointerPressed() { return engine().pointerPressed(); }
+inline void LoadScene(int number) { engine().LoadScene(number); }
+inline void Quit() { engine().Quit(); }
+inline void OpenURL(std::string_view address) { engine().OpenURL(address); }
+
+}  // namespace platform

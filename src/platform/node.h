@@ -1,0 +1,95 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/color.h"
+
+namespace platform {
+
+class Node;
+
+// Local position and size in layout units; y grows upward.
+struct Vec3 {
+    float x = 0.0F;
+    float y = 0.0F;
+    float z = 0.0F;
+
+    friend bool operator==(const Vec3&, const Vec3&) = default;
+};
+
+struct Rect {
+    Vec3 position;  // centre, relative to the parent's centre
+    float width = 0.0F;
+    float height = 0.0F;
+};
+
+struct ImagePart {
+    Color color;
+    std::string sprite;  // packaged picture, empty for a plain coloured box
+    float fill = 1.0F;   // fraction shown, 0..1, filled from the left
+};
+
+struct RawImagePart {
+    Color color;
+    std::string texture;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+struct LabelPart {
+    std::string text;
+    Color color;
+    float size = 24.0F;
+    TextAlign align = TextAlign::Center;
+    bool wrap = false;
+};
+
+// Told when a node's active-in-hierarchy changes, so enable hooks run inside
+// the call that showed the node.
+class ActivationObserver {
+public:
+    virtual void OnBecameActive(Node& node) = 0;
+    virtual void OnBecameInactive(Node& node) = 0;
+
+protected:
+    ~ActivationObserver() = default;
+};
+
+// One element of a scene. Parts are optional; a node without any is a panel.
+class Node {
+public:
+    explicit Node(std::string id) : id_(std::move(id)) {}
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    const std::string& id() const { return id_; }
+
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    // Show or hide the node with its children.
+    void SetActive(bool active);
+
+    Node* parent() const { return parent_; }
+    const std::vector<Node*>& children() const { return children_; }
+    void AddChild(Node& child);
+
+    void SetObserver(ActivationObserver* observer) { observer_ = observer; }
+
+    std::optional<Rect> rect;
+    std::optional<ImagePart> image;
+    std::optional<RawImagePart> rawImage;
+    std::optional<LabelPart> label;
+    bool button = false;  // has bindings; the engine keeps them
+
+private:
+    std::string id_;
+    bool active_ = true;
+    Node* parent_ = nullptr;
+    std::vector<Node*> children_;
+    ActivationObserver* observer_ = nullptr;
+};
+
+}  // namespace platform

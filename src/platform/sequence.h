@@ -1,0 +1,145 @@
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <utility>
+
+namespace platform {
+
+// Something a sequence can wait for, such as a file request.
+class AsyncOperation {
+public:
+    virtual bool isDone() const = 0;
+
+protected:
+    ~AsyncOperation() = default;
+};
+
+// What a suspended sequence waits for. It lives in the coroutine frame while
+// the sequence is suspended. A wait that begins in frame F is first tested in
+// frame F+1, whatever phase of F began it.
+class Wait {
+public:
+    bool Ready(std::int64_t frame, std::int64_t nowNanos) const {
+        return frame > startFrame_ && Over(nowNanos);
+    }
+
+protected:
+    ~Wait() = default;
+    void Begin();
+    virtual bool Over(std::int64_t nowNanos) const = 0;
+
+    std::int64_t startFrame_ = 0;
+    std::int64_t startNanos_ = 0;
+};
+
+// A timed sequence: a coroutine that is not running until a script starts it.
+// Move-only; destroying it destroys the coroutine frame and its locals at once.
+class [[nodiscard]] Sequence {
+public:
+    struct promise_type {
+        const Wait* wait = nullptr;
+        std::exception_ptr error;
+
+        Sequence get_return_object() {
+            return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept { error = std::current_exception(); }
+    };
+
+    Sequence() = default;
+    Sequence(Sequence&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+    Sequence& operator=(Sequence&& other) noexcept;
+    Sequence(const Sequence&) = delete;
+    Sequence& operator=(const Sequence&) = delete;
+    ~Sequence();
+
+    bool valid() const { return static_cast<bool>(handle_); }
+    bool done() const { return !handle_ || handle_.done(); }
+    // True when the sequence has not begun yet or its wait is over.
+    bool ReadyToResume(std::int64_t frame, std::int64_t nowNanos) const;
+    // Runs up to the next wait or the end. An error raised inside ends the
+    // sequence and is rethrown here.
+    void Resume();
+    // What the sequence waits for right now, for debugging.
+    const Wait* waitingOn() const { return handle_ ? handle_.promise().wait : nullptr; }
+
+private:
+    explicit Sequence(std::coroutine_handle<promise_type> h) : handle_(h) {}
+    std::coroutine_handle<promise_type> handle_;
+};
+
+namespace detail {
+
+template <class Derived>
+class Awaiter : public Wait {
+public:
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<Sequence::promise_type> h) {
+        Begin();
+        h.promise().wait = this;
+    }
+    void await_resume() const noexcept {}
+
+protected:
+    ~Awaiter() = default;
+};
+
+// Engine time is exact in the sim host, but a real clock and odd steps can
+// land a hair short of a whole wait; a microsecond is far below a frame.
+inline constexpr std::int64_t kWaitTolerance = 1000;
+
+class SecondsAwaiter final : public Awaiter<SecondsAwaiter> {
+public:
+    explicit SecondsAwaiter(std::int64_t nanos) : nanos_(nanos) {}
+
+private:
+    bool Over(std::int64_t now) const override { return now - startNanos_ + kWaitTolerance >= nanos_; }
+    std::int64_t nanos_;
+};
+
+template <class Condition>
+class UntilAwaiter final : public Awaiter<UntilAwaiter<Condition>> {
+public:
+    explicit UntilAwaiter(const Condition& condition) : condition_(&condition) {}
+
+private:
+    bool Over(std::int64_t /*now*/) const override { return static_cast<bool>((*condition_)()); }
+    const Condition* condition_;
+};
+
+class OperationAwaiter final : public Awaiter<OperationAwaiter> {
+public:
+    explicit OperationAwaiter(const AsyncOperation& op) : op_(&op) {}
+
+private:
+    bool Over(std::int64_t /*now*/) const override { return op_->isDone(); }
+    const AsyncOperation* op_;
+};
+
+}  // namespace detail
+
+// The awaiters are trivially destructible and hold no temporaries: g++ 12
+// destroys temporaries inside a co_await operand twice. Conditions are taken
+// by reference, so write them as named locals: auto ready = [] {...};
+inline detail::SecondsAwaiter WaitForSeconds(double seconds) {
+    return detail::SecondsAwaiter(static_cast<std::int64_t>(seconds * 1e9 + 0.5));
+}
+
+template <class Condition>
+detail::UntilAwaiter<Condition> WaitUntil(const Condition& condition) {
+    return detail::UntilAwaiter<Condition>(condition);
+}
+template <class Condition>
+void WaitUntil(const Condition&& condition) = delete;
+
+inline detail::OperationAwaiter WaitFor(const AsyncOperation& op) {
+    return detail::OperationAwaiter(op);
+}
+
+}  // namespace platform

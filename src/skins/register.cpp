@@ -1,0 +1,9 @@
+#include "platform/registry.h"
+#include "skins/save_skin.h"
+
+void RegisterSkinsScripts(platform::ScriptRegistry& registry) {
+    registry.Static("SaveSkin.isSkin1", &SaveSkin::isSkin1);
+    registry.Static("SaveSkin.isSkin2", &SaveSkin::isSkin2);
+    registry.Static("SaveSkin.isSkin3", &SaveSkin::isSkin3);
+    registry.Static("SaveSkin.isSkin4", &SaveSkin::isSkin4);
+}
