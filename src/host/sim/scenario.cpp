@@ -188,6 +188,16 @@ ScenarioRunner::ScenarioRunner(SimHost& host, std::ostream& out) : host_(host), 
             InjectAndRun(engine::input::Drag{a[1], dx, dy, i == 0});
         }
     }, "drag NODE DX DY [COUNT]");
+    // Show or hide a node from outside, as another script would; enable hooks
+    // run inside, as they do for any show.
+    AddCommand("show", [this](const Args& a) {
+        NeedArgs(a, 2, "show NODE");
+        NodeArg(a[1]).SetActive(true);
+    }, "show NODE");
+    AddCommand("hide", [this](const Args& a) {
+        NeedArgs(a, 2, "hide NODE");
+        NodeArg(a[1]).SetActive(false);
+    }, "hide NODE");
     AddCommand("touch", [this](const Args& a) {
         NeedArgs(a, 1, "touch");
         host_.engine().SetPointerPressed(true);
