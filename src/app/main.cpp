@@ -77,7 +77,8 @@ int RunScenario(const Options& o, const std::filesystem::path& exeDir) {
     platform::ScriptRegistry registry;
     RegisterScripts(registry);
     sim::SimOptions so;
-    so.content = std::filesystem::path(o.content.empty() ? std::string(CATALOGUE_DEFAULT_CONTENT) : o.content);
+    so.content = std::filesystem::path(o.content.empty() ? std::string(CATALOGUE_DEFAULT_CONTENT)
+                                                         : o.content);
     so.packaged = o.content.empty() ? exeDir / "packaged" : so.content / "packaged";
     sim::SimHost host(registry, so);
     if (!o.language.empty()) {

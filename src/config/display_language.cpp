@@ -23,8 +23,7 @@ std::string_view LocalisedText::For(DisplayLanguage language) const {
     return english;
 }
 
-const LocalisedText kSavedToGallery{
-    "Загружено в галерею", "Guardado en la galería", "Salvo na Galeria", "تم الحفظ في المعرض",
-    "Saved to Gallery"};
+const LocalisedText kSavedToGallery{"Загружено в галерею", "Guardado en la galería",
+                                    "Salvo na Galeria", "تم الحفظ في المعرض", "Saved to Gallery"};
 
 const LocalisedText kInstallCaption{"Установить", "Instalar", "Instale", "تثبيت", "Install"};

@@ -53,8 +53,9 @@ void SetScreen::Describe(platform::ClassBuilder<SetScreen>& b) {
 }
 
 void SetScreen::OnEnable() {
-    SetAll({&one, &two, &three, &one1, &two1, &three1, &one2, &two2, &three2, &one3, &two3, &three3},
-           false);
+    SetAll(
+        {&one, &two, &three, &one1, &two1, &three1, &one2, &two2, &three2, &one3, &two3, &three3},
+        false);
     switch (SelectMod::MOD) {
         case 1: SetAll({&one, &two, &three}, true); break;
         case 2: SetAll({&one1, &two1, &three1}, true); break;

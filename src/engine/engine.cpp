@@ -87,7 +87,9 @@ bool Engine::Boot(int number) {
     return Replace(std::move(next));
 }
 
-bool Engine::BootFile(const std::string& path) { return Replace(Read(path)); }
+bool Engine::BootFile(const std::string& path) {
+    return Replace(Read(path));
+}
 
 void Engine::Frame(std::int64_t deltaNanos) {
     ++frame_;

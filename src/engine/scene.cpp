@@ -4,7 +4,9 @@
 
 namespace engine {
 
-Scene::~Scene() { End(); }
+Scene::~Scene() {
+    End();
+}
 
 platform::Node& Scene::AddNode(std::string id, platform::Node* parent) {
     auto node = std::make_unique<platform::Node>(id);

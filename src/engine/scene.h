@@ -41,7 +41,8 @@ public:
     int number = -1;  // -1 for a scene loaded by file
 
     platform::Node& AddNode(std::string id, platform::Node* parent);
-    ScriptSlot& AddScript(std::string name, const platform::ScriptClass& type, platform::Node& node);
+    ScriptSlot& AddScript(std::string name, const platform::ScriptClass& type,
+                          platform::Node& node);
     void AddBinding(platform::Node& button, Binding binding);
 
     platform::Node* Find(std::string_view id) const;

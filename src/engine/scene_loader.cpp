@@ -129,7 +129,8 @@ private:
         return it->get<std::string>();
     }
 
-    void OnlyKeys(const json& obj, std::initializer_list<const char*> keys, const std::string& where) {
+    void OnlyKeys(const json& obj, std::initializer_list<const char*> keys,
+                  const std::string& where) {
         for (const auto& [key, value] : obj.items()) {
             bool known = false;
             for (const char* k : keys) {
@@ -148,8 +149,9 @@ private:
             Error(where, "a node is a JSON object");
             return n;
         }
-        OnlyKeys(j, {"id", "active", "rect", "image", "rawImage", "label", "onClick", "scripts",
-                     "children", "comment"},
+        OnlyKeys(j,
+                 {"id", "active", "rect", "image", "rawImage", "label", "onClick", "scripts",
+                  "children", "comment"},
                  where);
         n.id = ReadText(j, "id", where);
         if (!n.id.empty()) {
@@ -243,7 +245,8 @@ private:
                 Error(where + "/scripts", "must be a list");
             } else {
                 for (std::size_t i = 0; i < it->size(); ++i) {
-                    n.scripts.push_back(ReadScript((*it)[i], where + "/scripts/" + std::to_string(i)));
+                    n.scripts.push_back(
+                        ReadScript((*it)[i], where + "/scripts/" + std::to_string(i)));
                 }
             }
         }
@@ -252,7 +255,8 @@ private:
                 Error(where + "/onClick", "must be a list of bindings");
             } else {
                 for (std::size_t i = 0; i < it->size(); ++i) {
-                    n.onClick.push_back(ReadBinding((*it)[i], where + "/onClick/" + std::to_string(i)));
+                    n.onClick.push_back(
+                        ReadBinding((*it)[i], where + "/onClick/" + std::to_string(i)));
                 }
             }
         }
@@ -261,7 +265,8 @@ private:
                 Error(where + "/children", "must be a list of nodes");
             } else {
                 for (std::size_t i = 0; i < it->size(); ++i) {
-                    n.children.push_back(ReadNode((*it)[i], where + "/children/" + std::to_string(i)));
+                    n.children.push_back(
+                        ReadNode((*it)[i], where + "/children/" + std::to_string(i)));
                 }
             }
         }
@@ -313,7 +318,8 @@ private:
         }
         for (const auto& s : n.scripts) {
             if (scripts.contains(s.name)) {
-                Error(s.where + "/name", "script name \"" + s.name + "\" is used twice; give one a \"name\"");
+                Error(s.where + "/name",
+                      "script name \"" + s.name + "\" is used twice; give one a \"name\"");
             } else {
                 scripts.emplace(s.name, &s);
             }
@@ -425,7 +431,8 @@ private:
             case platform::ArgKind::Boolean: ok = !none && a->is_boolean(); break;
         }
         if (!ok) {
-            Error(b.where + "/arg", type->name + "." + h->name + " takes " + std::string(platform::Name(h->arg)));
+            Error(b.where + "/arg",
+                  type->name + "." + h->name + " takes " + std::string(platform::Name(h->arg)));
         }
     }
 
@@ -451,7 +458,9 @@ platform::HandlerArg MakeArg(const platform::HandlerInfo& h, const json* a, cons
     arg.kind = h.arg;
     switch (h.arg) {
         case platform::ArgKind::None: break;
-        case platform::ArgKind::Panel: arg.panel = platform::Panel(scene.Find(a->get<std::string>())); break;
+        case platform::ArgKind::Panel:
+            arg.panel = platform::Panel(scene.Find(a->get<std::string>()));
+            break;
         case platform::ArgKind::Integer: arg.integer = a->get<int>(); break;
         case platform::ArgKind::Boolean: arg.boolean = a->get<bool>(); break;
     }
@@ -558,7 +567,8 @@ std::unique_ptr<Scene> LoadSceneText(const std::string& text, const std::string&
     try {
         doc = json::parse(text);
     } catch (const json::parse_error& e) {
-        throw SceneError({sourceName + ": byte " + std::to_string(e.byte) + ": not valid JSON: " + e.what()});
+        throw SceneError(
+            {sourceName + ": byte " + std::to_string(e.byte) + ": not valid JSON: " + e.what()});
     }
     Checker checker(sourceName, registry);
     std::vector<NodeDesc> roots = checker.Read(doc);
@@ -574,7 +584,8 @@ std::unique_ptr<Scene> LoadSceneText(const std::string& text, const std::string&
     return Build(roots, sourceName, checker, registry);
 }
 
-std::unique_ptr<Scene> LoadSceneFile(const std::string& path, const platform::ScriptRegistry& registry) {
+std::unique_ptr<Scene> LoadSceneFile(const std::string& path,
+                                     const platform::ScriptRegistry& registry) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         throw SceneError({path + ": cannot be read"});
@@ -584,7 +595,8 @@ std::unique_ptr<Scene> LoadSceneFile(const std::string& path, const platform::Sc
     return LoadSceneText(text.str(), path, registry);
 }
 
-std::vector<std::string> CheckSceneFile(const std::string& path, const platform::ScriptRegistry& registry) {
+std::vector<std::string> CheckSceneFile(const std::string& path,
+                                        const platform::ScriptRegistry& registry) {
     try {
         LoadSceneFile(path, registry);
     } catch (const SceneError& e) {

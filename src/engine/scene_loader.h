@@ -23,11 +23,13 @@ private:
 
 // Reads and checks a scene file completely before anything is built, so a
 // scene that names an unknown script, field, handler or node never runs.
-std::unique_ptr<Scene> LoadSceneFile(const std::string& path, const platform::ScriptRegistry& registry);
+std::unique_ptr<Scene> LoadSceneFile(const std::string& path,
+                                     const platform::ScriptRegistry& registry);
 std::unique_ptr<Scene> LoadSceneText(const std::string& text, const std::string& sourceName,
                                      const platform::ScriptRegistry& registry);
 
 // Only checks; returns the errors (empty when the scene is sound).
-std::vector<std::string> CheckSceneFile(const std::string& path, const platform::ScriptRegistry& registry);
+std::vector<std::string> CheckSceneFile(const std::string& path,
+                                        const platform::ScriptRegistry& registry);
 
 }  // namespace engine

@@ -16,12 +16,22 @@ void SelectMod::Describe(platform::ClassBuilder<SelectMod>& b) {
         .Handler("skin4", &SelectMod::skin4);
 }
 
-void SelectMod::Start() { MOD = 1; }
+void SelectMod::Start() {
+    MOD = 1;
+}
 
-void SelectMod::mod1() { MOD = 1; }
-void SelectMod::mod2() { MOD = 2; }
-void SelectMod::mod3() { MOD = 3; }
-void SelectMod::mod4() { MOD = 4; }
+void SelectMod::mod1() {
+    MOD = 1;
+}
+void SelectMod::mod2() {
+    MOD = 2;
+}
+void SelectMod::mod3() {
+    MOD = 3;
+}
+void SelectMod::mod4() {
+    MOD = 4;
+}
 
 // A skin choice marks the skin as waiting for a rewarded video; only the
 // reward handler and MainMenu.isSkinFalse clear the marks.

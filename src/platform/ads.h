@@ -91,7 +91,8 @@ public:
     virtual void setAutoCache(AdType type, bool on) = 0;
 
     virtual void initialize(std::string_view appKey, AdType types, bool hasConsent) = 0;
-    virtual void initialize(std::string_view appKey, AdType types, const ConsentRecord& consent) = 0;
+    virtual void initialize(std::string_view appKey, AdType types,
+                            const ConsentRecord& consent) = 0;
 
     virtual void setBannerCallbacks(BannerListener* listener) = 0;
     virtual void setInterstitialCallbacks(InterstitialListener* listener) = 0;

@@ -58,8 +58,8 @@ std::string ToString(const ConsentRecord& record) {
 std::string ToString(AdType types) {
     static constexpr std::pair<AdType, std::string_view> kNames[] = {
         {AdType::Interstitial, "interstitial"}, {AdType::Banner, "banner"},
-        {AdType::BannerTop, "top banner"},     {AdType::RewardedVideo, "rewarded video"},
-        {AdType::BannerLeft, "left banner"},   {AdType::BannerRight, "right banner"},
+        {AdType::BannerTop, "top banner"},      {AdType::RewardedVideo, "rewarded video"},
+        {AdType::BannerLeft, "left banner"},    {AdType::BannerRight, "right banner"},
     };
     std::string s;
     for (const auto& [type, name] : kNames) {

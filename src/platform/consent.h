@@ -78,7 +78,8 @@ class ConsentManager {
 public:
     virtual ~ConsentManager() = default;
 
-    virtual void requestConsentInfoUpdate(std::string_view appKey, ConsentInfoListener* listener) = 0;
+    virtual void requestConsentInfoUpdate(std::string_view appKey,
+                                          ConsentInfoListener* listener) = 0;
     virtual ConsentAnswer shouldShowConsentDialog() const = 0;
     virtual ConsentZone consentZone() const = 0;
     virtual ConsentStatus consentStatus() const = 0;

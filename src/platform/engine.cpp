@@ -10,37 +10,61 @@ namespace {
 EngineApi* g_engine = nullptr;
 
 constexpr std::array<std::pair<SystemLanguage, std::string_view>, 43> kLanguages{{
-    {SystemLanguage::Afrikaans, "Afrikaans"}, {SystemLanguage::Arabic, "Arabic"},
-    {SystemLanguage::Basque, "Basque"}, {SystemLanguage::Belarusian, "Belarusian"},
-    {SystemLanguage::Bulgarian, "Bulgarian"}, {SystemLanguage::Catalan, "Catalan"},
-    {SystemLanguage::Chinese, "Chinese"}, {SystemLanguage::Czech, "Czech"},
-    {SystemLanguage::Danish, "Danish"}, {SystemLanguage::Dutch, "Dutch"},
-    {SystemLanguage::English, "English"}, {SystemLanguage::Estonian, "Estonian"},
-    {SystemLanguage::Faroese, "Faroese"}, {SystemLanguage::Finnish, "Finnish"},
-    {SystemLanguage::French, "French"}, {SystemLanguage::German, "German"},
-    {SystemLanguage::Greek, "Greek"}, {SystemLanguage::Hebrew, "Hebrew"},
-    {SystemLanguage::Hungarian, "Hungarian"}, {SystemLanguage::Icelandic, "Icelandic"},
-    {SystemLanguage::Indonesian, "Indonesian"}, {SystemLanguage::Italian, "Italian"},
-    {SystemLanguage::Japanese, "Japanese"}, {SystemLanguage::Korean, "Korean"},
-    {SystemLanguage::Latvian, "Latvian"}, {SystemLanguage::Lithuanian, "Lithuanian"},
-    {SystemLanguage::Norwegian, "Norwegian"}, {SystemLanguage::Polish, "Polish"},
-    {SystemLanguage::Portuguese, "Portuguese"}, {SystemLanguage::Romanian, "Romanian"},
-    {SystemLanguage::Russian, "Russian"}, {SystemLanguage::SerboCroatian, "SerboCroatian"},
-    {SystemLanguage::Slovak, "Slovak"}, {SystemLanguage::Slovenian, "Slovenian"},
-    {SystemLanguage::Spanish, "Spanish"}, {SystemLanguage::Swedish, "Swedish"},
-    {SystemLanguage::Thai, "Thai"}, {SystemLanguage::Turkish, "Turkish"},
-    {SystemLanguage::Ukrainian, "Ukrainian"}, {SystemLanguage::Vietnamese, "Vietnamese"},
+    {SystemLanguage::Afrikaans, "Afrikaans"},
+    {SystemLanguage::Arabic, "Arabic"},
+    {SystemLanguage::Basque, "Basque"},
+    {SystemLanguage::Belarusian, "Belarusian"},
+    {SystemLanguage::Bulgarian, "Bulgarian"},
+    {SystemLanguage::Catalan, "Catalan"},
+    {SystemLanguage::Chinese, "Chinese"},
+    {SystemLanguage::Czech, "Czech"},
+    {SystemLanguage::Danish, "Danish"},
+    {SystemLanguage::Dutch, "Dutch"},
+    {SystemLanguage::English, "English"},
+    {SystemLanguage::Estonian, "Estonian"},
+    {SystemLanguage::Faroese, "Faroese"},
+    {SystemLanguage::Finnish, "Finnish"},
+    {SystemLanguage::French, "French"},
+    {SystemLanguage::German, "German"},
+    {SystemLanguage::Greek, "Greek"},
+    {SystemLanguage::Hebrew, "Hebrew"},
+    {SystemLanguage::Hungarian, "Hungarian"},
+    {SystemLanguage::Icelandic, "Icelandic"},
+    {SystemLanguage::Indonesian, "Indonesian"},
+    {SystemLanguage::Italian, "Italian"},
+    {SystemLanguage::Japanese, "Japanese"},
+    {SystemLanguage::Korean, "Korean"},
+    {SystemLanguage::Latvian, "Latvian"},
+    {SystemLanguage::Lithuanian, "Lithuanian"},
+    {SystemLanguage::Norwegian, "Norwegian"},
+    {SystemLanguage::Polish, "Polish"},
+    {SystemLanguage::Portuguese, "Portuguese"},
+    {SystemLanguage::Romanian, "Romanian"},
+    {SystemLanguage::Russian, "Russian"},
+    {SystemLanguage::SerboCroatian, "SerboCroatian"},
+    {SystemLanguage::Slovak, "Slovak"},
+    {SystemLanguage::Slovenian, "Slovenian"},
+    {SystemLanguage::Spanish, "Spanish"},
+    {SystemLanguage::Swedish, "Swedish"},
+    {SystemLanguage::Thai, "Thai"},
+    {SystemLanguage::Turkish, "Turkish"},
+    {SystemLanguage::Ukrainian, "Ukrainian"},
+    {SystemLanguage::Vietnamese, "Vietnamese"},
     {SystemLanguage::ChineseSimplified, "ChineseSimplified"},
     {SystemLanguage::ChineseTraditional, "ChineseTraditional"},
     {SystemLanguage::Unknown, "Unknown"},
 }};
 
 constexpr std::array<std::pair<RuntimePlatform, std::string_view>, 9> kPlatforms{{
-    {RuntimePlatform::Android, "Android"}, {RuntimePlatform::IPhonePlayer, "IPhonePlayer"},
+    {RuntimePlatform::Android, "Android"},
+    {RuntimePlatform::IPhonePlayer, "IPhonePlayer"},
     {RuntimePlatform::WindowsEditor, "WindowsEditor"},
-    {RuntimePlatform::WindowsPlayer, "WindowsPlayer"}, {RuntimePlatform::OSXEditor, "OSXEditor"},
-    {RuntimePlatform::OSXPlayer, "OSXPlayer"}, {RuntimePlatform::LinuxEditor, "LinuxEditor"},
-    {RuntimePlatform::Linux, "Linux"}, {RuntimePlatform::WebGL, "WebGL"},
+    {RuntimePlatform::WindowsPlayer, "WindowsPlayer"},
+    {RuntimePlatform::OSXEditor, "OSXEditor"},
+    {RuntimePlatform::OSXPlayer, "OSXPlayer"},
+    {RuntimePlatform::LinuxEditor, "LinuxEditor"},
+    {RuntimePlatform::Linux, "Linux"},
+    {RuntimePlatform::WebGL, "WebGL"},
 }};
 
 template <class Table, class Enum>
@@ -66,16 +90,22 @@ bool ParseIn(const Table& table, std::string_view name, Enum& out) {
 
 }  // namespace
 
-std::string_view Name(SystemLanguage language) { return NameIn(kLanguages, language); }
+std::string_view Name(SystemLanguage language) {
+    return NameIn(kLanguages, language);
+}
 bool ParseSystemLanguage(std::string_view name, SystemLanguage& out) {
     return ParseIn(kLanguages, name, out);
 }
-std::string_view Name(RuntimePlatform platform) { return NameIn(kPlatforms, platform); }
+std::string_view Name(RuntimePlatform platform) {
+    return NameIn(kPlatforms, platform);
+}
 bool ParseRuntimePlatform(std::string_view name, RuntimePlatform& out) {
     return ParseIn(kPlatforms, name, out);
 }
 
-void SetEngine(EngineApi* engine) { g_engine = engine; }
+void SetEngine(EngineApi* engine) {
+    g_engine = engine;
+}
 
 EngineApi& engine() {
     if (g_engine == nullptr) {
@@ -84,6 +114,8 @@ EngineApi& engine() {
     return *g_engine;
 }
 
-double Time() { return static_cast<double>(engine().timeNanos()) * 1e-9; }
+double Time() {
+    return static_cast<double>(engine().timeNanos()) * 1e-9;
+}
 
 }  // namespace platform

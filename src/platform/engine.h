@@ -8,16 +8,61 @@ namespace platform {
 
 // The engine's list of system languages; Unknown is the undetermined entry.
 enum class SystemLanguage {
-    Afrikaans, Arabic, Basque, Belarusian, Bulgarian, Catalan, Chinese, Czech, Danish, Dutch,
-    English, Estonian, Faroese, Finnish, French, German, Greek, Hebrew, Hungarian, Icelandic,
-    Indonesian, Italian, Japanese, Korean, Latvian, Lithuanian, Norwegian, Polish, Portuguese,
-    Romanian, Russian, SerboCroatian, Slovak, Slovenian, Spanish, Swedish, Thai, Turkish,
-    Ukrainian, Vietnamese, ChineseSimplified, ChineseTraditional, Unknown,
+    Afrikaans,
+    Arabic,
+    Basque,
+    Belarusian,
+    Bulgarian,
+    Catalan,
+    Chinese,
+    Czech,
+    Danish,
+    Dutch,
+    English,
+    Estonian,
+    Faroese,
+    Finnish,
+    French,
+    German,
+    Greek,
+    Hebrew,
+    Hungarian,
+    Icelandic,
+    Indonesian,
+    Italian,
+    Japanese,
+    Korean,
+    Latvian,
+    Lithuanian,
+    Norwegian,
+    Polish,
+    Portuguese,
+    Romanian,
+    Russian,
+    SerboCroatian,
+    Slovak,
+    Slovenian,
+    Spanish,
+    Swedish,
+    Thai,
+    Turkish,
+    Ukrainian,
+    Vietnamese,
+    ChineseSimplified,
+    ChineseTraditional,
+    Unknown,
 };
 
 enum class RuntimePlatform {
-    Android, IPhonePlayer, WindowsEditor, WindowsPlayer, OSXEditor, OSXPlayer, LinuxEditor,
-    Linux, WebGL,
+    Android,
+    IPhonePlayer,
+    WindowsEditor,
+    WindowsPlayer,
+    OSXEditor,
+    OSXPlayer,
+    LinuxEditor,
+    Linux,
+    WebGL,
 };
 
 std::string_view Name(SystemLanguage language);
@@ -65,17 +110,39 @@ void SetEngine(EngineApi* engine);
 EngineApi& engine();
 
 // Shorthands scripts use.
-inline void Log(std::string_view line) { engine().Log(line); }
-inline void LogError(std::string_view line) { engine().LogError(line); }
+inline void Log(std::string_view line) {
+    engine().Log(line);
+}
+inline void LogError(std::string_view line) {
+    engine().LogError(line);
+}
 double Time();
-inline SystemLanguage GetSystemLanguage() { return engine().systemLanguage(); }
-inline RuntimePlatform CurrentPlatform() { return engine().platform(); }
-inline Resolution ScreenResolution() { return engine().screen(); }
-inline std::string PackageIdentifier() { return engine().packageIdentifier(); }
-inline bool BackKeyDown() { return engine().backKeyDown(); }
-inline bool PointerPressed() { return engine().pointerPressed(); }
-inline void LoadScene(int number) { engine().LoadScene(number); }
-inline void Quit() { engine().Quit(); }
-inline void OpenURL(std::string_view address) { engine().OpenURL(address); }
+inline SystemLanguage GetSystemLanguage() {
+    return engine().systemLanguage();
+}
+inline RuntimePlatform CurrentPlatform() {
+    return engine().platform();
+}
+inline Resolution ScreenResolution() {
+    return engine().screen();
+}
+inline std::string PackageIdentifier() {
+    return engine().packageIdentifier();
+}
+inline bool BackKeyDown() {
+    return engine().backKeyDown();
+}
+inline bool PointerPressed() {
+    return engine().pointerPressed();
+}
+inline void LoadScene(int number) {
+    engine().LoadScene(number);
+}
+inline void Quit() {
+    engine().Quit();
+}
+inline void OpenURL(std::string_view address) {
+    engine().OpenURL(address);
+}
 
 }  // namespace platform

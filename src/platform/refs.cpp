@@ -27,19 +27,43 @@ Node& Panel::node() const {
     return *node_;
 }
 
-const std::string& Label::text() const { return Require(node().label).text; }
-void Label::SetText(std::string_view text) const { Require(node().label).text = std::string(text); }
-Color Label::color() const { return Require(node().label).color; }
-void Label::SetColor(Color color) const { Require(node().label).color = color; }
+const std::string& Label::text() const {
+    return Require(node().label).text;
+}
+void Label::SetText(std::string_view text) const {
+    Require(node().label).text = std::string(text);
+}
+Color Label::color() const {
+    return Require(node().label).color;
+}
+void Label::SetColor(Color color) const {
+    Require(node().label).color = color;
+}
 
-Color Image::color() const { return Require(node().image).color; }
-void Image::SetColor(Color color) const { Require(node().image).color = color; }
-float Image::fill() const { return Require(node().image).fill; }
-void Image::SetFill(float fraction) const { Require(node().image).fill = fraction; }
-Vec3 Image::localPosition() const { return RectOf(node()).position; }
-void Image::SetLocalPosition(Vec3 position) const { RectOf(node()).position = position; }
+Color Image::color() const {
+    return Require(node().image).color;
+}
+void Image::SetColor(Color color) const {
+    Require(node().image).color = color;
+}
+float Image::fill() const {
+    return Require(node().image).fill;
+}
+void Image::SetFill(float fraction) const {
+    Require(node().image).fill = fraction;
+}
+Vec3 Image::localPosition() const {
+    return RectOf(node()).position;
+}
+void Image::SetLocalPosition(Vec3 position) const {
+    RectOf(node()).position = position;
+}
 
-Vec3 RawImage::localPosition() const { return RectOf(node()).position; }
-void RawImage::SetLocalPosition(Vec3 position) const { RectOf(node()).position = position; }
+Vec3 RawImage::localPosition() const {
+    return RectOf(node()).position;
+}
+void RawImage::SetLocalPosition(Vec3 position) const {
+    RectOf(node()).position = position;
+}
 
 }  // namespace platform

@@ -62,22 +62,23 @@ std::vector<std::string> ScriptRegistry::names() const {
 }
 
 void ScriptRegistry::Static(std::string name, bool* value) {
-    statics_.push_back(StaticInfo{
-        std::move(name), [value] { return std::string(*value ? "true" : "false"); },
-        [value](std::string_view text) {
-            if (text == "true" || text == "false") {
-                *value = text == "true";
-                return true;
-            }
-            return false;
-        }});
+    statics_.push_back(StaticInfo{std::move(name),
+                                  [value] { return std::string(*value ? "true" : "false"); },
+                                  [value](std::string_view text) {
+                                      if (text == "true" || text == "false") {
+                                          *value = text == "true";
+                                          return true;
+                                      }
+                                      return false;
+                                  }});
 }
 
 void ScriptRegistry::Static(std::string name, int* value) {
     statics_.push_back(StaticInfo{std::move(name), [value] { return std::to_string(*value); },
                                   [value](std::string_view text) {
                                       int v = 0;
-                                      auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+                                      auto [p, ec] = std::from_chars(text.data(),
+                                                                     text.data() + text.size(), v);
                                       if (ec != std::errc() || p != text.data() + text.size()) {
                                           return false;
                                       }

@@ -50,7 +50,9 @@ void Script::StepSequences(std::int64_t frame, std::int64_t nowNanos,
     std::erase_if(sequences_, [](const auto& s) { return s->done(); });
 }
 
-void Script::StopAllSequences() { sequences_.clear(); }
+void Script::StopAllSequences() {
+    sequences_.clear();
+}
 
 void LogException(std::string_view where, const std::exception_ptr& error) {
     std::string line = "Exception in ";

@@ -44,7 +44,8 @@ public:
 
     // Engine side. Resumes the sequences whose wait is over; `halt` is asked
     // before each one, so nothing more runs once a scene load was requested.
-    void StepSequences(std::int64_t frame, std::int64_t nowNanos, const std::function<bool()>& halt);
+    void StepSequences(std::int64_t frame, std::int64_t nowNanos,
+                       const std::function<bool()>& halt);
     void StopAllSequences();
     void AttachTo(Node* node) { node_ = node; }
 

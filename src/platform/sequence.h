@@ -99,7 +99,9 @@ public:
     explicit SecondsAwaiter(std::int64_t nanos) : nanos_(nanos) {}
 
 private:
-    bool Over(std::int64_t now) const override { return now - startNanos_ + kWaitTolerance >= nanos_; }
+    bool Over(std::int64_t now) const override {
+        return now - startNanos_ + kWaitTolerance >= nanos_;
+    }
     std::int64_t nanos_;
 };
 

@@ -19,10 +19,18 @@ ConsentManager* g_consent = nullptr;
 
 }  // namespace
 
-void SetAds(Ads* ads) { g_ads = ads; }
-Ads& ads() { return Installed(g_ads, "no advertising service installed"); }
+void SetAds(Ads* ads) {
+    g_ads = ads;
+}
+Ads& ads() {
+    return Installed(g_ads, "no advertising service installed");
+}
 
-void SetConsentManager(ConsentManager* manager) { g_consent = manager; }
-ConsentManager& consentManager() { return Installed(g_consent, "no consent service installed"); }
+void SetConsentManager(ConsentManager* manager) {
+    g_consent = manager;
+}
+ConsentManager& consentManager() {
+    return Installed(g_consent, "no consent service installed");
+}
 
 }  // namespace platform

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <fstream>
 #include <iomanip>
-#include <ostream>
 #include <iostream>
+#include <ostream>
 #include <sstream>
 
 namespace sim {
@@ -99,209 +99,284 @@ ScenarioRunner::Args ScenarioRunner::Tokenize(const std::string& line) {
 }
 
 ScenarioRunner::ScenarioRunner(SimHost& host, std::ostream& out) : host_(host), out_(out) {
-    AddCommand("scene", [this](const Args& a) {
-        NeedArgs(a, 2, "scene NUMBER|FILE");
-        const bool ok = IsInt(a[1]) ? host_.Boot(ParseInt(a[1])) : host_.BootFile(Resolve(a[1]));
-        if (!ok) {
-            throw ScenarioError("scene " + a[1] + " could not be loaded (see the error log)");
-        }
-    }, "scene NUMBER|FILE");
-    AddCommand("advance", [this](const Args& a) {
-        NeedArgs(a, 2, "advance SECONDS");
-        host_.Advance(ParseNumber(a[1]));
-    }, "advance SECONDS");
-    AddCommand("frames", [this](const Args& a) {
-        NeedArgs(a, 2, "frames N");
-        host_.Frames(ParseInt(a[1]));
-    }, "frames N");
-    AddCommand("step", [this](const Args& a) {
-        NeedArgs(a, 2, "step SECONDS|1/N");
-        const auto slash = a[1].find('/');
-        if (slash != std::string::npos) {
-            host_.SetStep(ParseInt(a[1].substr(0, slash)), ParseInt(a[1].substr(slash + 1)));
-        } else {
-            // Decimal steps are taken in microseconds.
-            host_.SetStep(std::llround(ParseNumber(a[1]) * 1e6), 1'000'000);
-        }
-    }, "step SECONDS|1/N");
-    AddCommand("tap", [this](const Args& a) {
-        NeedArgs(a, 2, "tap NODE");
-        NodeArg(a[1]);
-        InjectAndRun(engine::input::Tap{a[1]});
-    }, "tap NODE");
-    AddCommand("call", [this](const Args& a) {
-        if (a.size() != 3 && a.size() != 4) {
-            throw ScenarioError("usage: call SCRIPT HANDLER [ARG]");
-        }
-        engine::ScriptSlot* slot = Scene().FindScript(a[1]);
-        if (slot == nullptr) {
-            throw ScenarioError("no script named \"" + a[1] + "\" in the scene");
-        }
-        const platform::HandlerInfo* h = slot->type->handler(a[2]);
-        if (h == nullptr) {
-            throw ScenarioError(slot->type->name + " has no handler \"" + a[2] + "\"");
-        }
-        const bool wantsArg = h->arg != platform::ArgKind::None;
-        if (wantsArg != (a.size() == 4)) {
-            throw ScenarioError(slot->type->name + "." + h->name + " takes " +
-                                std::string(platform::Name(h->arg)));
-        }
-        if (h->arg == platform::ArgKind::Panel) {
-            NodeArg(a[3]);
-        } else if (h->arg == platform::ArgKind::Integer) {
-            ParseInt(a[3]);
-        } else if (h->arg == platform::ArgKind::Boolean && a[3] != "true" && a[3] != "false") {
-            throw ScenarioError("expected true or false");
-        }
-        engine::input::Call c{a[1], a[2], std::nullopt};
-        if (a.size() == 4) {
-            c.arg = a[3];
-        }
-        InjectAndRun(c);
-    }, "call SCRIPT HANDLER [ARG]");
-    AddCommand("key", [this](const Args& a) {
-        NeedArgs(a, 2, "key back");
-        if (a[1] != "back") {
-            throw ScenarioError("the only key is back");
-        }
-        host_.engine().SetBackKeyDown(true);
-        host_.RunFrame();
-    }, "key back");
-    AddCommand("hold", [this](const Args& a) {
-        NeedArgs(a, 3, "hold back FRAMES");
-        if (a[1] != "back") {
-            throw ScenarioError("the only key is back");
-        }
-        // Held down: it went down in the first frame only.
-        host_.engine().SetBackKeyDown(true);
-        host_.Frames(ParseInt(a[2]));
-    }, "hold back FRAMES");
-    AddCommand("drag", [this](const Args& a) {
-        if (a.size() != 4 && a.size() != 5) {
-            throw ScenarioError("usage: drag NODE DX DY [COUNT]");
-        }
-        NodeArg(a[1]);
-        const int count = a.size() == 5 ? ParseInt(a[4]) : 1;
-        const auto dx = static_cast<float>(ParseNumber(a[2]));
-        const auto dy = static_cast<float>(ParseNumber(a[3]));
-        for (int i = 0; i < count; ++i) {
-            InjectAndRun(engine::input::Drag{a[1], dx, dy, i == 0});
-        }
-    }, "drag NODE DX DY [COUNT]");
+    AddCommand(
+        "scene",
+        [this](const Args& a) {
+            NeedArgs(a, 2, "scene NUMBER|FILE");
+            const bool ok =
+                IsInt(a[1]) ? host_.Boot(ParseInt(a[1])) : host_.BootFile(Resolve(a[1]));
+            if (!ok) {
+                throw ScenarioError("scene " + a[1] + " could not be loaded (see the error log)");
+            }
+        },
+        "scene NUMBER|FILE");
+    AddCommand(
+        "advance",
+        [this](const Args& a) {
+            NeedArgs(a, 2, "advance SECONDS");
+            host_.Advance(ParseNumber(a[1]));
+        },
+        "advance SECONDS");
+    AddCommand(
+        "frames",
+        [this](const Args& a) {
+            NeedArgs(a, 2, "frames N");
+            host_.Frames(ParseInt(a[1]));
+        },
+        "frames N");
+    AddCommand(
+        "step",
+        [this](const Args& a) {
+            NeedArgs(a, 2, "step SECONDS|1/N");
+            const auto slash = a[1].find('/');
+            if (slash != std::string::npos) {
+                host_.SetStep(ParseInt(a[1].substr(0, slash)), ParseInt(a[1].substr(slash + 1)));
+            } else {
+                // Decimal steps are taken in microseconds.
+                host_.SetStep(std::llround(ParseNumber(a[1]) * 1e6), 1'000'000);
+            }
+        },
+        "step SECONDS|1/N");
+    AddCommand(
+        "tap",
+        [this](const Args& a) {
+            NeedArgs(a, 2, "tap NODE");
+            NodeArg(a[1]);
+            InjectAndRun(engine::input::Tap{a[1]});
+        },
+        "tap NODE");
+    AddCommand(
+        "call",
+        [this](const Args& a) {
+            if (a.size() != 3 && a.size() != 4) {
+                throw ScenarioError("usage: call SCRIPT HANDLER [ARG]");
+            }
+            engine::ScriptSlot* slot = Scene().FindScript(a[1]);
+            if (slot == nullptr) {
+                throw ScenarioError("no script named \"" + a[1] + "\" in the scene");
+            }
+            const platform::HandlerInfo* h = slot->type->handler(a[2]);
+            if (h == nullptr) {
+                throw ScenarioError(slot->type->name + " has no handler \"" + a[2] + "\"");
+            }
+            const bool wantsArg = h->arg != platform::ArgKind::None;
+            if (wantsArg != (a.size() == 4)) {
+                throw ScenarioError(slot->type->name + "." + h->name + " takes " +
+                                    std::string(platform::Name(h->arg)));
+            }
+            if (h->arg == platform::ArgKind::Panel) {
+                NodeArg(a[3]);
+            } else if (h->arg == platform::ArgKind::Integer) {
+                ParseInt(a[3]);
+            } else if (h->arg == platform::ArgKind::Boolean && a[3] != "true" && a[3] != "false") {
+                throw ScenarioError("expected true or false");
+            }
+            engine::input::Call c{a[1], a[2], std::nullopt};
+            if (a.size() == 4) {
+                c.arg = a[3];
+            }
+            InjectAndRun(c);
+        },
+        "call SCRIPT HANDLER [ARG]");
+    AddCommand(
+        "key",
+        [this](const Args& a) {
+            NeedArgs(a, 2, "key back");
+            if (a[1] != "back") {
+                throw ScenarioError("the only key is back");
+            }
+            host_.engine().SetBackKeyDown(true);
+            host_.RunFrame();
+        },
+        "key back");
+    AddCommand(
+        "hold",
+        [this](const Args& a) {
+            NeedArgs(a, 3, "hold back FRAMES");
+            if (a[1] != "back") {
+                throw ScenarioError("the only key is back");
+            }
+            // Held down: it went down in the first frame only.
+            host_.engine().SetBackKeyDown(true);
+            host_.Frames(ParseInt(a[2]));
+        },
+        "hold back FRAMES");
+    AddCommand(
+        "drag",
+        [this](const Args& a) {
+            if (a.size() != 4 && a.size() != 5) {
+                throw ScenarioError("usage: drag NODE DX DY [COUNT]");
+            }
+            NodeArg(a[1]);
+            const int count = a.size() == 5 ? ParseInt(a[4]) : 1;
+            const auto dx = static_cast<float>(ParseNumber(a[2]));
+            const auto dy = static_cast<float>(ParseNumber(a[3]));
+            for (int i = 0; i < count; ++i) {
+                InjectAndRun(engine::input::Drag{a[1], dx, dy, i == 0});
+            }
+        },
+        "drag NODE DX DY [COUNT]");
     // Show or hide a node from outside, as another script would; enable hooks
     // run inside, as they do for any show.
-    AddCommand("show", [this](const Args& a) {
-        NeedArgs(a, 2, "show NODE");
-        NodeArg(a[1]).SetActive(true);
-    }, "show NODE");
-    AddCommand("hide", [this](const Args& a) {
-        NeedArgs(a, 2, "hide NODE");
-        NodeArg(a[1]).SetActive(false);
-    }, "hide NODE");
-    AddCommand("touch", [this](const Args& a) {
-        NeedArgs(a, 1, "touch");
-        host_.engine().SetPointerPressed(true);
-        host_.RunFrame();
-    }, "touch");
-    AddCommand("set", [this](const Args& a) {
-        if (a.size() < 3) {
-            throw ScenarioError("usage: set language NAME | platform NAME | screen W H | static Class.field VALUE");
-        }
-        if (a[1] == "language") {
-            NeedArgs(a, 3, "set language NAME");
-            platform::SystemLanguage l{};
-            if (!platform::ParseSystemLanguage(a[2], l)) {
-                throw ScenarioError("unknown language \"" + a[2] + "\"");
+    AddCommand(
+        "show",
+        [this](const Args& a) {
+            NeedArgs(a, 2, "show NODE");
+            NodeArg(a[1]).SetActive(true);
+        },
+        "show NODE");
+    AddCommand(
+        "hide",
+        [this](const Args& a) {
+            NeedArgs(a, 2, "hide NODE");
+            NodeArg(a[1]).SetActive(false);
+        },
+        "hide NODE");
+    AddCommand(
+        "touch",
+        [this](const Args& a) {
+            NeedArgs(a, 1, "touch");
+            host_.engine().SetPointerPressed(true);
+            host_.RunFrame();
+        },
+        "touch");
+    AddCommand(
+        "set",
+        [this](const Args& a) {
+            if (a.size() < 3) {
+                throw ScenarioError(
+                    "usage: set language NAME | platform NAME | screen W H | static Class.field "
+                    "VALUE");
             }
-            host_.engine().SetSystemLanguage(l);
-        } else if (a[1] == "platform") {
-            NeedArgs(a, 3, "set platform NAME");
-            platform::RuntimePlatform p{};
-            if (!platform::ParseRuntimePlatform(a[2], p)) {
-                throw ScenarioError("unknown platform \"" + a[2] + "\"");
+            if (a[1] == "language") {
+                NeedArgs(a, 3, "set language NAME");
+                platform::SystemLanguage l{};
+                if (!platform::ParseSystemLanguage(a[2], l)) {
+                    throw ScenarioError("unknown language \"" + a[2] + "\"");
+                }
+                host_.engine().SetSystemLanguage(l);
+            } else if (a[1] == "platform") {
+                NeedArgs(a, 3, "set platform NAME");
+                platform::RuntimePlatform p{};
+                if (!platform::ParseRuntimePlatform(a[2], p)) {
+                    throw ScenarioError("unknown platform \"" + a[2] + "\"");
+                }
+                host_.engine().SetPlatform(p);
+            } else if (a[1] == "screen") {
+                NeedArgs(a, 4, "set screen W H");
+                host_.engine().SetScreen({ParseInt(a[2]), ParseInt(a[3])});
+            } else if (a[1] == "static") {
+                NeedArgs(a, 4, "set static Class.field VALUE");
+                const platform::StaticInfo* s = host_.registry().FindStatic(a[2]);
+                if (s == nullptr) {
+                    throw ScenarioError("no static field " + a[2]);
+                }
+                if (!s->set(a[3])) {
+                    throw ScenarioError("\"" + a[3] + "\" is not a value for " + a[2]);
+                }
+            } else {
+                throw ScenarioError("cannot set \"" + a[1] + "\"");
             }
-            host_.engine().SetPlatform(p);
-        } else if (a[1] == "screen") {
-            NeedArgs(a, 4, "set screen W H");
-            host_.engine().SetScreen({ParseInt(a[2]), ParseInt(a[3])});
-        } else if (a[1] == "static") {
-            NeedArgs(a, 4, "set static Class.field VALUE");
-            const platform::StaticInfo* s = host_.registry().FindStatic(a[2]);
-            if (s == nullptr) {
-                throw ScenarioError("no static field " + a[2]);
+        },
+        "set language|platform|screen|static ...");
+    AddCommand(
+        "clear",
+        [this](const Args& a) {
+            NeedArgs(a, 2, "clear log");
+            if (a[1] != "log") {
+                throw ScenarioError("usage: clear log");
             }
-            if (!s->set(a[3])) {
-                throw ScenarioError("\"" + a[3] + "\" is not a value for " + a[2]);
-            }
-        } else {
-            throw ScenarioError("cannot set \"" + a[1] + "\"");
-        }
-    }, "set language|platform|screen|static ...");
-    AddCommand("clear", [this](const Args& a) {
-        NeedArgs(a, 2, "clear log");
-        if (a[1] != "log") {
-            throw ScenarioError("usage: clear log");
-        }
-        logCursor_ = host_.engine().log().size();
-    }, "clear log");
-    AddCommand("print", [this](const Args& a) { Print(a); }, "print WHAT ...");
-    AddCommand("expect", [this](const Args& a) { Expect(a); }, "expect WHAT ...");
+            logCursor_ = host_.engine().log().size();
+        },
+        "clear log");
+    AddCommand(
+        "print", [this](const Args& a) { Print(a); }, "print WHAT ...");
+    AddCommand(
+        "expect", [this](const Args& a) { Expect(a); }, "expect WHAT ...");
 
-    AddPrint("text", [this](const Args& a) {
-        auto& n = NodeArg(a[0]);
-        if (!n.label) {
-            throw ScenarioError("node \"" + a[0] + "\" has no label");
-        }
-        return n.label->text;
-    }, 1);
-    AddPrint("color", [this](const Args& a) {
-        auto& n = NodeArg(a[0]);
-        if (n.label) {
-            return FormatColor(n.label->color);
-        }
-        if (n.image) {
-            return FormatColor(n.image->color);
-        }
-        if (n.rawImage) {
-            return FormatColor(n.rawImage->color);
-        }
-        throw ScenarioError("node \"" + a[0] + "\" has no colour");
-    }, 1);
-    AddPrint("fill", [this](const Args& a) {
-        auto& n = NodeArg(a[0]);
-        if (!n.image) {
-            throw ScenarioError("node \"" + a[0] + "\" has no image");
-        }
-        return FormatFloat(n.image->fill);
-    }, 1);
-    AddPrint("pos", [this](const Args& a) {
-        auto& n = NodeArg(a[0]);
-        const platform::Vec3 p = n.rect ? n.rect->position : platform::Vec3{};
-        return FormatFloat(p.x) + " " + FormatFloat(p.y);
-    }, 1);
-    AddPrint("static", [this](const Args& a) {
-        const platform::StaticInfo* s = host_.registry().FindStatic(a[0]);
-        if (s == nullptr) {
-            throw ScenarioError("no static field " + a[0]);
-        }
-        return s->get();
-    }, 1);
-    AddPrint("scene", [this](const Args&) {
-        const auto& s = Scene();
-        return s.number >= 0 ? std::to_string(s.number) : s.source();
-    }, 0);
-    AddPrint("time", [this](const Args&) {
-        std::ostringstream s;
-        s << std::setprecision(12) << static_cast<double>(host_.engine().timeNanos()) * 1e-9;
-        return s.str();
-    }, 0);
-    AddPrint("frame", [this](const Args&) { return std::to_string(host_.engine().frameIndex()); }, 0);
-    AddPrint("quit", [this](const Args&) {
-        return std::string(host_.engine().quitRequested() ? "true" : "false");
-    }, 0);
-    AddPrint("url", [this](const Args&) {
-        return host_.openedUrls.empty() ? std::string() : host_.openedUrls.back();
-    }, 0);
+    AddPrint(
+        "text",
+        [this](const Args& a) {
+            auto& n = NodeArg(a[0]);
+            if (!n.label) {
+                throw ScenarioError("node \"" + a[0] + "\" has no label");
+            }
+            return n.label->text;
+        },
+        1);
+    AddPrint(
+        "color",
+        [this](const Args& a) {
+            auto& n = NodeArg(a[0]);
+            if (n.label) {
+                return FormatColor(n.label->color);
+            }
+            if (n.image) {
+                return FormatColor(n.image->color);
+            }
+            if (n.rawImage) {
+                return FormatColor(n.rawImage->color);
+            }
+            throw ScenarioError("node \"" + a[0] + "\" has no colour");
+        },
+        1);
+    AddPrint(
+        "fill",
+        [this](const Args& a) {
+            auto& n = NodeArg(a[0]);
+            if (!n.image) {
+                throw ScenarioError("node \"" + a[0] + "\" has no image");
+            }
+            return FormatFloat(n.image->fill);
+        },
+        1);
+    AddPrint(
+        "pos",
+        [this](const Args& a) {
+            auto& n = NodeArg(a[0]);
+            const platform::Vec3 p = n.rect ? n.rect->position : platform::Vec3{};
+            return FormatFloat(p.x) + " " + FormatFloat(p.y);
+        },
+        1);
+    AddPrint(
+        "static",
+        [this](const Args& a) {
+            const platform::StaticInfo* s = host_.registry().FindStatic(a[0]);
+            if (s == nullptr) {
+                throw ScenarioError("no static field " + a[0]);
+            }
+            return s->get();
+        },
+        1);
+    AddPrint(
+        "scene",
+        [this](const Args&) {
+            const auto& s = Scene();
+            return s.number >= 0 ? std::to_string(s.number) : s.source();
+        },
+        0);
+    AddPrint(
+        "time",
+        [this](const Args&) {
+            std::ostringstream s;
+            s << std::setprecision(12) << static_cast<double>(host_.engine().timeNanos()) * 1e-9;
+            return s.str();
+        },
+        0);
+    AddPrint(
+        "frame", [this](const Args&) { return std::to_string(host_.engine().frameIndex()); }, 0);
+    AddPrint(
+        "quit",
+        [this](const Args&) {
+            return std::string(host_.engine().quitRequested() ? "true" : "false");
+        },
+        0);
+    AddPrint(
+        "url",
+        [this](const Args&) {
+            return host_.openedUrls.empty() ? std::string() : host_.openedUrls.back();
+        },
+        0);
 
     for (const auto& service : host_.services()) {
         service->AddCommands(*this);
@@ -312,7 +387,8 @@ void ScenarioRunner::AddCommand(const std::string& name, Command command, std::s
     commands_[name] = {std::move(command), std::move(usage)};
 }
 
-void ScenarioRunner::AddPrint(const std::string& what, std::function<std::string(const Args&)> printer,
+void ScenarioRunner::AddPrint(const std::string& what,
+                              std::function<std::string(const Args&)> printer,
                               std::size_t argCount) {
     printers_[what] = Printer{std::move(printer), argCount};
 }
@@ -372,7 +448,8 @@ void ScenarioRunner::Print(const Args& a) {
     }
     Args rest(a.begin() + 2, a.end());
     if (rest.size() != it->second.argCount) {
-        throw ScenarioError("print " + a[1] + " takes " + std::to_string(it->second.argCount) + " argument(s)");
+        throw ScenarioError("print " + a[1] + " takes " + std::to_string(it->second.argCount) +
+                            " argument(s)");
     }
     out_ << it->second.print(rest) << '\n';
 }
@@ -461,7 +538,8 @@ void ScenarioRunner::Execute(const Args& args) {
     it->second.first(args);
 }
 
-int ScenarioRunner::RunText(const std::string& text, const std::string& name, const std::string& baseDir) {
+int ScenarioRunner::RunText(const std::string& text, const std::string& name,
+                            const std::string& baseDir) {
     baseDir_ = baseDir;
     std::istringstream in(text);
     std::string line;

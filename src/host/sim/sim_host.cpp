@@ -28,8 +28,7 @@ std::optional<std::string> FindScene(const std::filesystem::path& content, int n
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
         const std::string name = entry.path().filename().string();
-        if (name == exact ||
-            (name.starts_with(prefix) && entry.path().extension() == ".json")) {
+        if (name == exact || (name.starts_with(prefix) && entry.path().extension() == ".json")) {
             return entry.path().string();
         }
     }

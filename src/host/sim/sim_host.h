@@ -27,7 +27,7 @@ public:
 };
 
 struct SimOptions {
-    std::filesystem::path content;  // holds scenes/<N>-<name>.json
+    std::filesystem::path content;   // holds scenes/<N>-<name>.json
     std::filesystem::path packaged;  // packaged-files folder; default <content>/packaged
     std::filesystem::path storage;   // app storage folder; default: a fresh temporary folder
     std::filesystem::path gallery;   // gallery root; default: a fresh temporary folder

@@ -1,8 +1,8 @@
+#include "platform/color.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-#include "platform/color.h"
 
 namespace {
 
@@ -12,7 +12,9 @@ struct ColorCase {
     platform::Color expected;
 };
 
-void PrintTo(const ColorCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+void PrintTo(const ColorCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
 
 class ParseHtmlColorTest : public ::testing::TestWithParam<ColorCase> {};
 

@@ -127,7 +127,8 @@ public:
 }  // namespace
 
 TEST(Lifecycle, ErrorInHookIsLoggedAndEndsThatCallAlone) {
-    Harness h({R"({"nodes": [{"id": "t", "scripts": [{"type": "Thrower"}, {"type": "Recorder"}]}]})"});
+    Harness h(
+        {R"({"nodes": [{"id": "t", "scripts": [{"type": "Thrower"}, {"type": "Recorder"}]}]})"});
     h.registry.Add<Thrower>("Thrower");
     h.Boot(0);
 

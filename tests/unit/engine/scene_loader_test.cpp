@@ -1,7 +1,8 @@
+#include "engine/scene_loader.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/scene_loader.h"
 #include "recorder.h"
 
 using ::testing::ElementsAre;
@@ -55,8 +56,7 @@ TEST(SceneLoader, ListsEveryErrorWithFileAndPosition) {
                      {"script": "Lists", "handler": "Missing"},
                      {"script": "nobody", "handler": "Flag"}]}]})");
 
-    EXPECT_THAT(errors, ElementsAre(
-        "s.json: /nodes/1/id: node id \"p\" is used twice"));
+    EXPECT_THAT(errors, ElementsAre("s.json: /nodes/1/id: node id \"p\" is used twice"));
 
     const auto wiring = Errors(R"({"nodes": [
         {"id": "p"},
@@ -66,16 +66,18 @@ TEST(SceneLoader, ListsEveryErrorWithFileAndPosition) {
          "onClick": [{"script": "Lists", "handler": "Flag", "arg": 3},
                      {"script": "Lists", "handler": "Missing"},
                      {"script": "nobody", "handler": "Flag"}]}]})");
-    EXPECT_THAT(wiring, ElementsAre(
-        "s.json: /nodes/1/scripts/0/type: unknown script type \"Nope\"",
-        "s.json: /nodes/1/scripts/1/fields/items/0: node \"p\" has neither label nor image",
-        "s.json: /nodes/1/scripts/1/fields/items/1: no node with id \"ghost\"",
-        "s.json: /nodes/1/scripts/1/fields/label: node \"p\" is not a label",
-        "s.json: /nodes/1/scripts/1/fields/wrong: Lists has no field \"wrong\"",
-        "s.json: /nodes/1/scripts/1/fields: Lists.must is required but not set",
-        "s.json: /nodes/1/onClick/0/arg: Lists.Flag takes true/false",
-        "s.json: /nodes/1/onClick/1/handler: Lists has no handler \"Missing\"",
-        "s.json: /nodes/1/onClick/2/script: no script named \"nobody\" in this scene"));
+    EXPECT_THAT(
+        wiring,
+        ElementsAre(
+            "s.json: /nodes/1/scripts/0/type: unknown script type \"Nope\"",
+            "s.json: /nodes/1/scripts/1/fields/items/0: node \"p\" has neither label nor image",
+            "s.json: /nodes/1/scripts/1/fields/items/1: no node with id \"ghost\"",
+            "s.json: /nodes/1/scripts/1/fields/label: node \"p\" is not a label",
+            "s.json: /nodes/1/scripts/1/fields/wrong: Lists has no field \"wrong\"",
+            "s.json: /nodes/1/scripts/1/fields: Lists.must is required but not set",
+            "s.json: /nodes/1/onClick/0/arg: Lists.Flag takes true/false",
+            "s.json: /nodes/1/onClick/1/handler: Lists has no handler \"Missing\"",
+            "s.json: /nodes/1/onClick/2/script: no script named \"nobody\" in this scene"));
 }
 
 TEST(SceneLoader, BadJsonAndBadShapesAreRefused) {

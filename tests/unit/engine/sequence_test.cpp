@@ -89,9 +89,7 @@ protected:
         h.Boot(0);
         h.Frame();  // start hooks, first update (frame 0, time 0)
     }
-    Waiter& waiter() {
-        return static_cast<Waiter&>(*h.scene().FindScript("Waiter")->script);
-    }
+    Waiter& waiter() { return static_cast<Waiter&>(*h.scene().FindScript("Waiter")->script); }
     void Call(const std::string& handler, std::optional<std::string> arg = std::nullopt) {
         h.engine().Queue(engine::input::Call{"Waiter", handler, std::move(arg)});
     }
