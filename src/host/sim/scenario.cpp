@@ -103,10 +103,16 @@ ScenarioRunner::ScenarioRunner(SimHost& host, std::ostream& out) : host_(host), 
         "scene",
         [this](const Args& a) {
             NeedArgs(a, 2, "scene NUMBER|FILE");
+            const std::size_t before = host_.engine().log().size();
             const bool ok =
                 IsInt(a[1]) ? host_.Boot(ParseInt(a[1])) : host_.BootFile(Resolve(a[1]));
             if (!ok) {
-                throw ScenarioError("scene " + a[1] + " could not be loaded (see the error log)");
+                std::string msg = "scene " + a[1] + " could not be loaded:";
+                const auto& log = host_.engine().log();
+                for (std::size_t i = before; i < log.size(); ++i) {
+                    msg += "\n  " + log[i].text;
+                }
+                throw ScenarioError(msg);
             }
         },
         "scene NUMBER|FILE");
