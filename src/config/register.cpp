@@ -1,6 +1,7 @@
 #include "config/about.h"
 #include "config/pictures.h"
 #include "config/theme.h"
+#include "config/wait_indicator.h"
 #include "platform/registry.h"
 
 void RegisterConfigScripts(platform::ScriptRegistry& registry) {
@@ -13,4 +14,5 @@ void RegisterConfigScripts(platform::ScriptRegistry& registry) {
     registry.Add<Select1024>("Select1024");
     registry.Add<SetScreen>("SetScreen");
     registry.Add<SetSkinImage>("SetSkinImage");
+    registry.Add<WaitIndicator>("WaitIndicator");
 }
