@@ -1,0 +1,23 @@
+#include "startup/idle.h"
+
+#include "platform/engine.h"
+
+void load_scene::Describe(platform::ClassBuilder<load_scene>& b) {
+    b.Handler("LoadScene", &load_scene::LoadScene);
+}
+
+void load_scene::LoadScene(int /*level*/) {}
+
+bool sp::StartApp = false;
+int sp::SceneNumber = 0;
+
+void sp::Start() {
+    StartApp = true;
+}
+
+// Kept for a later build; not started anywhere.
+platform::Sequence sp::Redirect() {
+    co_await platform::WaitForSeconds(15);
+    SceneNumber = 1;
+    platform::LoadScene(1);
+}
