@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/content_check.h"
 #include "app/register_scripts.h"
 #include "host/sim/scenario.h"
 #include "host/sim/sim_host.h"
@@ -16,11 +17,14 @@ struct Options {
     std::string screenshots;
     std::string language;
     std::string platformName;
+    std::string checkContent;
+    std::string packaged;
 };
 
 void Usage() {
     std::cerr << "usage: catalogue [--headless --script FILE] [--content DIR] [--screenshots DIR]\n"
-                 "                 [--lang NAME] [--platform NAME]\n";
+                 "                 [--lang NAME] [--platform NAME]\n"
+                 "       catalogue --check-content DIR [--packaged DIR]\n";
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -46,6 +50,14 @@ bool Parse(int argc, char** argv, Options& o) {
             }
         } else if (a == "--screenshots") {
             if (!value(o.screenshots)) {
+                return false;
+            }
+        } else if (a == "--check-content") {
+            if (!value(o.checkContent)) {
+                return false;
+            }
+        } else if (a == "--packaged") {
+            if (!value(o.packaged)) {
                 return false;
             }
         } else if (a == "--lang") {
@@ -110,6 +122,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     const auto exeDir = ExeDir(argv[0]);
+    if (!o.checkContent.empty()) {
+        platform::ScriptRegistry registry;
+        RegisterScripts(registry);
+        const int errors = CheckContent(o.checkContent, o.packaged, registry, std::cerr);
+        if (errors == 0) {
+            std::cout << o.checkContent << ": content is sound\n";
+        }
+        return errors == 0 ? 0 : 1;
+    }
     if (o.headless || !o.script.empty()) {
         if (o.script.empty()) {
             std::cerr << "catalogue: --headless needs --script FILE\n";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 // Build settings (CMake cache variables CATALOGUE_*), compiled in. The keys
 // are secrets: never write them to a log.
@@ -9,4 +10,6 @@ extern const std::string_view kPackageIdentifier;
 extern const std::string_view kContentOpenerClass;
 extern const std::string_view kAnalyticsApiKey;
 extern const std::string_view kDownloadUrl;
+// The record fields catalogue.json holds, in order (all but the two build settings).
+extern const std::vector<std::string_view> kRecordFieldsInFile;
 }  // namespace settings

@@ -1,0 +1,191 @@
+#include "app/content_check.h"
+
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <set>
+#include <string>
+
+#include "config/build_settings.h"
+#include "engine/scene_loader.h"
+#include "platform/color.h"
+
+namespace {
+
+using nlohmann::json;
+
+class Report {
+public:
+    explicit Report(std::ostream& out) : out_(out) {}
+    void Error(const std::string& where, const std::string& what) {
+        out_ << where << ": " << what << '\n';
+        ++errors;
+    }
+    int errors = 0;
+
+private:
+    std::ostream& out_;
+};
+
+bool EndsWith(const std::string& s, std::string_view tail) {
+    return s.ends_with(tail);
+}
+
+void CheckRecord(const std::filesystem::path& file, Report& r) {
+    const std::string where = file.string();
+    std::ifstream in(file);
+    if (!in) {
+        r.Error(where, "missing");
+        return;
+    }
+    json doc;
+    try {
+        doc = json::parse(in);
+    } catch (const json::exception& e) {
+        r.Error(where, std::string("not valid JSON: ") + e.what());
+        return;
+    }
+    if (!doc.is_object() || !doc.contains("record") || !doc["record"].is_object()) {
+        r.Error(where, "needs an object \"record\" holding the fields");
+        return;
+    }
+    const json& rec = doc["record"];
+    std::vector<std::string> names;
+    for (const auto& [k, v] : rec.items()) {
+        names.push_back(k);
+    }
+    // nlohmann sorts keys; the order in the file is checked by the build's generator.
+    std::set<std::string> have(names.begin(), names.end());
+    for (std::string_view f : settings::kRecordFieldsInFile) {
+        if (!have.contains(std::string(f))) {
+            r.Error(where, "field \"" + std::string(f) + "\" is missing");
+        }
+    }
+    std::set<std::string> known(settings::kRecordFieldsInFile.begin(),
+                                settings::kRecordFieldsInFile.end());
+    for (const auto& n : names) {
+        if (!known.contains(n)) {
+            r.Error(where, "unknown field \"" + n + "\"");
+        }
+    }
+    for (const auto& [k, v] : rec.items()) {
+        if (k == "TESTADS") {
+            if (!v.is_boolean()) {
+                r.Error(where, "TESTADS must be true or false");
+            }
+        } else if (!v.is_string()) {
+            r.Error(where, k + " must be text");
+        }
+    }
+    auto text = [&](const char* k) {
+        return rec.contains(k) && rec[k].is_string() ? rec[k].get<std::string>() : std::string();
+    };
+    for (const char* k : {"ButtonColor", "TitleColor"}) {
+        if (rec.contains(k) && !platform::ParseHtmlColor(text(k))) {
+            r.Error(where,
+                    std::string(k) + " \"" + text(k) + "\" is not a colour such as \"#3ACB1C\"");
+        }
+    }
+    for (const char* k : {"FileName1", "FileName2", "FileName3", "FileName4"}) {
+        const std::string v = text(k);
+        if (!EndsWith(v, ".mcpack") && !EndsWith(v, ".mcaddon") && !EndsWith(v, ".mcworld")) {
+            r.Error(where,
+                    std::string(k) + " \"" + v + "\" must end in .mcpack, .mcaddon or .mcworld");
+        }
+    }
+    for (const char* k : {"FileName1", "FileName2", "FileName3", "FileName4", "Skin1", "Skin2",
+                          "Skin3", "Skin4", "Skin5", "Skin6"}) {
+        const std::string v = text(k);
+        if (v.find('/') != std::string::npos || v.find('\\') != std::string::npos || v == "." ||
+            v == "..") {
+            r.Error(where, std::string(k) + " \"" + v + "\" must be a bare file name");
+        }
+    }
+}
+
+void CollectSprites(const json& node, std::set<std::string>& out) {
+    if (!node.is_object()) {
+        return;
+    }
+    if (auto it = node.find("image"); it != node.end() && it->is_object()) {
+        if (auto s = it->find("sprite");
+            s != it->end() && s->is_string() && !s->get<std::string>().empty()) {
+            out.insert(s->get<std::string>());
+        }
+    }
+    if (auto it = node.find("rawImage"); it != node.end() && it->is_object()) {
+        if (auto s = it->find("texture");
+            s != it->end() && s->is_string() && !s->get<std::string>().empty()) {
+            out.insert(s->get<std::string>());
+        }
+    }
+    for (const char* list : {"nodes", "children"}) {
+        if (auto it = node.find(list); it != node.end() && it->is_array()) {
+            for (const auto& c : *it) {
+                CollectSprites(c, out);
+            }
+        }
+    }
+}
+
+void CheckScenes(const std::filesystem::path& content, const std::filesystem::path& packaged,
+                 const platform::ScriptRegistry& registry, Report& r) {
+    const auto dir = content / "scenes";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        r.Error(dir.string(), "missing scenes folder");
+        return;
+    }
+    std::map<int, std::string> numbers;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().extension() != ".json") {
+            continue;
+        }
+        const std::string name = entry.path().filename().string();
+        const std::string where = entry.path().string();
+        std::size_t digits = 0;
+        while (digits < name.size() &&
+               std::isdigit(static_cast<unsigned char>(name[digits])) != 0) {
+            ++digits;
+        }
+        if (digits == 0 || (name[digits] != '-' && name[digits] != '.')) {
+            r.Error(where, "scene files are named N-name.json, N the scene number");
+            continue;
+        }
+        const int n = std::stoi(name.substr(0, digits));
+        if (auto [it, fresh] = numbers.emplace(n, name); !fresh) {
+            r.Error(where, "scene " + std::to_string(n) + " is also " + it->second);
+        }
+        for (const auto& e : engine::CheckSceneFile(where, registry)) {
+            r.Error("scene", e);
+        }
+        if (!packaged.empty()) {
+            std::ifstream in(entry.path());
+            std::set<std::string> sprites;
+            try {
+                CollectSprites(json::parse(in), sprites);
+            } catch (const json::exception&) {
+                continue;  // already reported
+            }
+            for (const auto& s : sprites) {
+                if (!std::filesystem::exists(packaged / s, ec)) {
+                    r.Error(where, "picture \"" + s + "\" is not in " + packaged.string());
+                }
+            }
+        }
+    }
+    if (!numbers.contains(0)) {
+        r.Error(dir.string(), "no scene 0, the scene the app starts with");
+    }
+}
+
+}  // namespace
+
+int CheckContent(const std::filesystem::path& content, const std::filesystem::path& packaged,
+                 const platform::ScriptRegistry& registry, std::ostream& out) {
+    Report r(out);
+    CheckRecord(content / "catalogue.json", r);
+    CheckScenes(content, packaged, registry, r);
+    return r.errors;
+}
