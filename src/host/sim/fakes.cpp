@@ -1,9 +1,15 @@
+#include <memory>
+
+#include "host/sim/fake_ads.h"
+#include "host/sim/fake_consent.h"
 #include "host/sim/sim_host.h"
 
 namespace sim {
 
-void InstallFakes(SimHost& /*host*/) {
-    // One line per service fake, e.g. host.Add(std::make_unique<FakeAds>());
+void InstallFakes(SimHost& host) {
+    // One line per service fake.
+    host.Add(std::make_unique<FakeAds>());
+    host.Add(std::make_unique<FakeConsent>());
 }
 
 }  // namespace sim

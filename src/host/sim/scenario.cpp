@@ -399,6 +399,10 @@ void ScenarioRunner::AddPrint(const std::string& what,
     printers_[what] = Printer{std::move(printer), argCount};
 }
 
+void ScenarioRunner::AddExpect(const std::string& what, Command check) {
+    expects_[what] = std::move(check);
+}
+
 std::string ScenarioRunner::Resolve(const std::string& path) const {
     std::filesystem::path p(path);
     if (p.is_absolute() || baseDir_.empty()) {
@@ -514,6 +518,10 @@ void ScenarioRunner::Expect(const Args& a) {
     }
     if (what == "nolog") {
         ExpectLog(a, false, true);
+        return;
+    }
+    if (auto custom = expects_.find(what); custom != expects_.end()) {
+        custom->second(Args(a.begin() + 2, a.end()));
         return;
     }
     auto it = printers_.find(what);

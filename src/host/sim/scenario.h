@@ -34,6 +34,9 @@ public:
     // text that `print` writes and that `expect WHAT ... VALUE` compares with.
     void AddPrint(const std::string& what, std::function<std::string(const Args& args)> printer,
                   std::size_t argCount);
+    // Adds an `expect WHAT ...` form with its own check, which throws
+    // ExpectationFailed when it does not hold (services with ordered records).
+    void AddExpect(const std::string& what, Command check);
 
     // Runs the file; returns the exit status (0, 1 on a failed expect, 2 on a bad line).
     int RunFile(const std::string& path);
@@ -64,6 +67,7 @@ private:
     std::ostream& out_;
     std::map<std::string, std::pair<Command, std::string>> commands_;
     std::map<std::string, Printer> printers_;
+    std::map<std::string, Command> expects_;
     std::string baseDir_;
     std::size_t logCursor_ = 0;
 };
