@@ -1,0 +1,413 @@
+#!/usr/bin/env python3
+"""Lays out the shipped scenes (content/scenes/*.json).
+
+The scenes are plain JSON (see docs/scene-format.md) and may be edited by hand;
+this script is how the shipped ones were laid out, in the reference layout of
+1080 x 1920 units, origin at the centre, y up. Run it from the repository root:
+    python3 tools/scenegen/make_scenes.py
+"""
+import json
+import os
+
+W, H = 1080, 1920
+PANEL = "#1F262DFF"
+DARK = "#14181DFF"
+TEXT = "#E8ECEFFF"
+MUTED = "#9AA5AEFF"
+GREEN = "#3ACB1CFF"
+
+
+def node(id=None, x=0, y=0, w=W, h=H, active=True, **parts):
+    n = {}
+    if id:
+        n["id"] = id
+    if not active:
+        n["active"] = False
+    n["rect"] = {"x": x, "y": y, "w": w, "h": h}
+    for key in ("image", "rawImage", "label", "onClick", "scripts", "children", "comment"):
+        if key in parts:
+            n[key] = parts[key]
+    return n
+
+
+def label(id, text, x=0, y=0, w=960, h=80, size=40, color=TEXT, align="center", wrap=False, active=True):
+    lab = {"text": text, "color": color, "size": size}
+    if align != "center":
+        lab["align"] = align
+    if wrap:
+        lab["wrap"] = True
+    return node(id, x, y, w, h, active, label=lab)
+
+
+def picture(id, sprite, x=0, y=0, w=200, h=200, active=True, color=None, **more):
+    img = {"sprite": "pictures/" + sprite}
+    if color:
+        img["color"] = color
+    return node(id, x, y, w, h, active, image=img, **more)
+
+
+def box(id, x=0, y=0, w=W, h=H, color=PANEL, active=True, **more):
+    return node(id, x, y, w, h, active, image={"color": color}, **more)
+
+
+def button(id, caption, calls, x=0, y=0, w=480, h=140, accent=False, size=40, active=True, children=None):
+    bindings = [{"script": s, "handler": h_, **({"arg": a} if a is not None else {})} for s, h_, a in calls]
+    n = node(id, x, y, w, h, active,
+             image={"sprite": "pictures/" + ("button_accent.png" if accent else "button.png")},
+             label={"text": caption, "color": TEXT, "size": size},
+             onClick=bindings)
+    if children:
+        n["children"] = children
+    return n
+
+
+def screen(id, children, active=False, color=None):
+    n = node(id, 0, 0, W, H, active, children=children)
+    if color:
+        n["image"] = {"color": color}
+    return n
+
+
+def title(id, text, y=760, size=72):
+    return label(id, text, 0, y, 960, 120, size)
+
+
+# Captions and titles the theme recolours, gathered while laying out.
+captions, titles = [], []
+
+
+def cap(n):
+    captions.append(n["id"])
+    return n
+
+
+def tit(n):
+    titles.append(n["id"])
+    return n
+
+
+def theme(extra_one=(), extra_two=(), loading=None, loading_back=None):
+    fields = {}
+    for i, t in enumerate(titles[:5], 1):
+        fields["GameName%d" % i] = t
+    for i, c in enumerate(captions[:18], 1):
+        fields["button%d" % i] = c
+    if loading:
+        fields["Loading"] = loading
+    if loading_back:
+        fields["LoadingBack"] = loading_back
+    one = captions[18:] + list(extra_one)
+    two = titles[5:] + list(extra_two)
+    if one:
+        fields["one"] = one
+    if two:
+        fields["two"] = two
+    return {"type": "SetGameName", "name": "theme", "fields": fields}
+
+
+def rate_prompt(prefix, stars_script, stars_handlers, close_script, grey_active=False):
+    """The rate prompt: a grey backdrop and a panel with five stars, close and store buttons."""
+    kids = [label(prefix + "Title", "Enjoying the catalogue?", 0, 230, 800, 90, 48),
+            label(prefix + "Text", "Tap the stars to rate us.", 0, 150, 800, 60, 34, MUTED)]
+    for i in range(1, 6):
+        x = -320 + (i - 1) * 160
+        handler = stars_handlers[i - 1]
+        kids.append(node(prefix + "Star%d" % i, x, 20, 140, 140,
+                         image={"sprite": "pictures/star_unlit.png"},
+                         onClick=[{"script": stars_script, "handler": handler}]))
+        kids.append(node(prefix + "Lit%d" % i, x, 20, 140, 140, active=False,
+                         image={"sprite": "pictures/star_lit.png"},
+                         onClick=[{"script": stars_script, "handler": handler}]))
+    kids.append(button(prefix + "Close", "Not now", [(close_script, "CloseRate", None)], 0, -200, 520, 130,
+                       active=False))
+    kids.append(button(prefix + "Market", "Rate in the store", [(close_script, "Open", None)], 0, -200, 620, 130,
+                       accent=True, active=False))
+    grey = box(prefix + "Grey", color="#000000B0", active=grey_active)
+    panel = box(prefix + "Panel", 0, 0, 900, 640, PANEL, active=False, children=kids)
+    stars_fields = {}
+    for i in range(1, 6):
+        stars_fields["button%d" % i] = prefix + "Star%d" % i
+        stars_fields["button%d%d" % (i, i)] = prefix + "Lit%d" % i
+    stars_fields["close"] = prefix + "Close"
+    stars_fields["market"] = prefix + "Market"
+    return grey, panel, stars_fields
+
+
+def write(number, name, doc):
+    path = os.path.join("content", "scenes", "%d-%s.json" % (number, name))
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(doc, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+def background():
+    return picture(None, "background.png", 0, 0, W, H)
+
+
+def splash():
+    captions.clear(); titles.clear()
+    kids = [background(),
+            picture("logo", "logo.png", 0, 260, 520, 520),
+            tit(label("gameName1", "Add-ons & Skins", 0, -120, 960, 120, 84)),
+            tit(label("gameName2", "for Minecraft", 0, -230, 960, 80, 48)),
+            label("hint", "Loading the catalogue", 0, -720, 960, 60, 32, MUTED)]
+    scripts = [{"type": "Splash"},
+               {"type": "SetSplashName", "fields": {"GameName1": "gameName1", "GameName2": "gameName2"}},
+               theme(),
+               {"type": "AnalyticsStart"},
+               {"type": "MyAppStart"},
+               {"type": "sp"},
+               {"type": "ad"}]
+    write(0, "splash", {"comment": "First scene: moves on to scene 1 after five seconds, once per run.",
+                        "nodes": [node("splash", children=kids, scripts=scripts, image={"color": DARK})]})
+
+
+def welcome():
+    captions.clear(); titles.clear()
+    kids = [background(),
+            picture("logo", "logo.png", 0, 420, 360, 360),
+            tit(label("welcomeTitle", "Welcome!", 0, 120, 960, 120, 80)),
+            label("welcomeText", "Install add-ons with one tap and save skins to your gallery.",
+                  0, -40, 860, 160, 40, TEXT, wrap=True),
+            box("welcomeBarBack", 0, -420, 700, 24, "#2C353DFF"),
+            box("welcomeBar", 0, -420, 700, 24, GREEN)]
+    kids[-1]["image"]["fill"] = 0
+    scripts = [{"type": "Splash1"}, {"type": "load_scene"}, {"type": "ShowInterstitialScript"},
+               {"type": "WaitIndicator", "fields": {"bar": "welcomeBar"}}]
+    write(1, "welcome", {"comment": "Second scene: moves on to the menu (scene 2) after five seconds, once per run.",
+                         "nodes": [node("welcome", children=kids, scripts=scripts, image={"color": DARK})]})
+
+
+def menu():
+    captions.clear(); titles.clear()
+    back = [("menu", "Back", "s2")]
+
+    s1 = screen("s1", [
+        picture("startLogo", "logo.png", 0, 300, 420, 420),
+        tit(label("startTitle", "Add-ons & Skins", 0, 0, 960, 110, 72)),
+        label("startText", "Getting the catalogue ready", 0, -120, 960, 60, 36, MUTED),
+        box("startBarBack", 0, -300, 700, 24, "#2C353DFF"),
+        dict(box("startBar", 0, -300, 700, 24, GREEN), image={"color": GREEN, "fill": 0}),
+    ], active=True)
+    s1["scripts"] = [{"type": "WaitIndicator", "name": "startWait", "fields": {"bar": "startBar"}}]
+
+    cards = []
+    for i in range(1, 5):
+        x = -255 if i % 2 else 255
+        y = 300 if i <= 2 else -360
+        cards.append(node("card%d" % i, x, y, 480, 620, image={"color": PANEL},
+                          onClick=[{"script": "select", "handler": "mod%d" % i},
+                                   {"script": "menu", "handler": "LoadScene", "arg": "s3"}],
+                          children=[picture("cardIcon%d" % i, "addon%d_icon.png" % i, 0, 60, 420, 420),
+                                    label("name%d" % i, "Add-on %d" % i, 0, -230, 440, 80, 40)]))
+    s2 = screen("s2", [tit(title("homeTitle", "Add-ons"))] + cards + [
+        cap(button("toSkins", "Skins", [("menu", "LoadScene", "s8")], -255, -820, 480, 140, accent=True)),
+        cap(button("toMore", "More", [("menu", "LoadScene", "s4")], 255, -820, 480, 140)),
+    ])
+    s2["scripts"] = [{"type": "SetSelectModName", "name": "names",
+                      "fields": {"Name%d" % i: "name%d" % i for i in range(1, 5)}}]
+
+    icons = [picture(n, "addon%d_icon.png" % (i + 1), 0, 560, 520, 520, active=False)
+             for i, n in enumerate(["a1024", "b1024", "c1024", "d1024"])]
+    shots = []
+    shot_fields = {}
+    for addon in range(4):
+        suffix = "" if addon == 0 else str(addon)
+        for k, base in enumerate(["one", "two", "three"]):
+            nid = base + suffix
+            shots.append(picture(nid, "addon%d_shot%d.png" % (addon + 1, k + 1), -340 + k * 340, 160, 320, 180,
+                                 active=False))
+            shot_fields[nid] = nid
+    s3 = screen("s3", icons + shots + [
+        label("about", "", 0, -280, 960, 560, 36, TEXT, align="left", wrap=True),
+        cap(button("detailBack", "Back", back, -255, -820, 480, 140)),
+        cap(button("detailInstall", "Install", [("menu", "LoadingFile", None)], 255, -820, 480, 140, accent=True)),
+    ])
+    s3["scripts"] = [{"type": "SetAbout1", "name": "about", "fields": {"AboutMode": "about"}},
+                     {"type": "Select1024", "name": "icon",
+                      "fields": {n: n for n in ["a1024", "b1024", "c1024", "d1024"]}},
+                     {"type": "SetScreen", "name": "shots", "fields": shot_fields}]
+
+    s11 = screen("s11", [
+        picture("lockGlyph", "glyph_lock.png", 0, 420, 220, 220),
+        tit(label("unlockTitle", "Unlock the install", 0, 220, 960, 110, 64)),
+        label("unlockText", "Watch a short video and the add-on is yours.", 0, 80, 860, 120, 38, MUTED, wrap=True),
+        cap(button("watchVideo", "Watch video", [("menu", "showRewardedVideo", None)], 0, -180, 720, 150, accent=True)),
+        cap(button("skipVideo", "Install without video",
+                   [("menu", "loadFile", None), ("menu", "Back", "s6")], 0, -360, 720, 140)),
+        cap(button("unlockBack", "Back", [("menu", "Back", "s3")], 0, -820, 480, 140)),
+    ])
+
+    s6 = screen("s6", [
+        tit(label("fillTitle", "Preparing your add-on", 0, 300, 960, 110, 60)),
+        box("fillBack", 0, 60, 860, 56, "#2C353DFF"),
+        dict(box("fill", 0, 60, 860, 56, GREEN), image={"color": GREEN, "fill": 0}),
+        button("fillButton", "Please wait", [("menu", "LoadingFile", None)], 0, -240, 640, 150, accent=True),
+    ])
+
+    s7 = screen("s7", [
+        picture("readyGlyph", "glyph_download.png", 0, 420, 220, 220),
+        tit(label("readyTitle", "Ready to install", 0, 220, 960, 110, 64)),
+        label("readyText", "The add-on opens in Minecraft, which imports it.", 0, 80, 860, 120, 38, MUTED, wrap=True),
+        cap(button("openInGame", "Open in Minecraft", [("install", "OpenFile1", None)], 0, -180, 720, 150, accent=True)),
+        cap(button("readyBack", "Back to add-ons", back, 0, -820, 600, 140)),
+    ])
+
+    skin_cards = []
+    for i in range(1, 5):
+        x = -255 if i % 2 else 255
+        y = 320 if i <= 2 else -380
+        skin_cards.append(node("skinCard%d" % i, x, y, 480, 640, image={"color": PANEL},
+                               onClick=[{"script": "select", "handler": "skin%d" % i},
+                                        {"script": "menu", "handler": "LoadScene", "arg": "s5"}],
+                               children=[picture("skinThumb%d" % i, "skin%d_preview.png" % i, 0, 30, 280, 560)]))
+    s8 = screen("s8", [tit(title("skinsTitle", "Skins"))] + skin_cards + [
+        cap(button("skinsBack", "Back", [("menu", "isSkinFalse", None), ("menu", "Back", "s2")], 0, -840, 480, 130)),
+    ])
+
+    previews = []
+    for i, nid in enumerate(["one", "one1", "one2", "one3"], 1):
+        previews.append(picture("skinView%d" % i, "skin%d_preview.png" % i, 0, 0, 480, 960, active=False,
+                                children=[cap(button("saveNow%d" % i, "Save now",
+                                                     [("saver", "SaveSkinToGallery%d" % i, None)],
+                                                     0, -400, 360, 110, size=34))]))
+    poster = {"id": "skinPoster", "rect": {"x": 0, "y": 0, "w": 1080, "h": 1000},
+              "rawImage": {"color": "#00000000"}, "children": previews}
+    scroller = node("skinScroller", 0, 260, 1080, 1000, image={"color": "#00000000"},
+                    children=[picture("scrollHint", "glyph_play.png", 470, 0, 80, 80, color="#FFFFFF60"), poster])
+    scroller["scripts"] = [{"type": "ScrollImage", "fields": {"image": "skinPoster", "text": "scrollHint"}}]
+    s5 = screen("s5", [scroller,
+        cap(button("saveWithVideo", "Save with video", [("menu", "showRewardedVideo", None)], 0, -400, 720, 140, accent=True)),
+        cap(button("skinBack", "Back", [("menu", "isSkinFalse", None), ("menu", "Back", "s8")], -340, -580, 320, 120, size=34)),
+        cap(button("howToWear", "How to wear", [("menu", "BackSkin", None)], 0, -580, 320, 120, size=34)),
+        cap(button("bonusPack", "Bonus pack", [("saver", "Save", None)], 340, -580, 320, 120, size=34)),
+        node("skinToast", 0, -760, 760, 110, active=False, image={"color": "#000000C0"},
+             label={"text": "", "color": TEXT, "size": 36}),
+    ])
+    s5["scripts"] = [{"type": "SetSkinImage", "name": "skinImage",
+                      "fields": {"one": "skinView1", "one1": "skinView2", "one2": "skinView3", "one3": "skinView4"}},
+                     {"type": "SaveSkin", "name": "saver", "fields": {"toast": "skinToast"}}]
+
+    s9 = screen("s9", [
+        picture("savedGlyph", "glyph_download.png", 0, 420, 220, 220),
+        tit(label("savedTitle", "Skin saved", 0, 220, 960, 110, 64)),
+        label("savedText", "Find it in your gallery, in the album Skins Minecraft.", 0, 80, 860, 120, 38, MUTED, wrap=True),
+        cap(button("moreSkins", "More skins", [("menu", "Back", "s8")], 0, -820, 600, 140)),
+    ], color=DARK)
+    s10 = screen("s10", [
+        box("helpCard", 0, -260, 940, 620, PANEL, children=[
+            tit(label("helpTitle", "How to wear a skin", 0, 220, 860, 90, 48)),
+            label("helpText", "Open Minecraft, go to the Dressing Room, choose Import and pick the picture "
+                  "from the album Skins Minecraft.", 0, 20, 820, 260, 36, TEXT, wrap=True),
+            cap(button("helpDone", "Got it", [("menu", "Back", "s8")], 0, -220, 420, 120)),
+        ])])
+
+    express = []
+    variants = [("express1", "LoadFile", "Player Animations", True),
+                ("express2", "LoadFileMC_2", "RevivePlayer", True),
+                ("express3", "LoadFileMC_3", "PvP set", True)]
+    express_scripts = []
+    for k, (name, type_, text, percent) in enumerate(variants):
+        y = 500 - k * 300
+        p = name
+        express += [
+            label(p + "Name", text, -160, y + 70, 700, 60, 38, TEXT, align="left"),
+            box(p + "BarBack", -160, y - 20, 700, 30, "#2C353DFF"),
+            dict(box(p + "Bar", -160, y - 20, 700, 30, GREEN), image={"color": GREEN, "fill": 0}),
+            label(p + "Percent", "", -160, y - 80, 700, 50, 30, MUTED),
+            button(p + "Button", "Express", [(name, "LoadingFile", None)], 380, y, 260, 120, accent=True, size=34),
+        ]
+        fields = {"loadingImage": p + "Bar", "btnText": p + "Button", "loadingText": p + "Percent"}
+        if type_ == "LoadFile":
+            fields.update({"Rat": "menuRatePanel", "grey": "menuRateGrey"})
+        express_scripts.append({"type": type_, "name": name, "fields": fields})
+    s4 = screen("s4", [tit(title("moreTitle", "Express install"))] + express + [
+        cap(button("share", "Share", [("share", "OnShareClicked", None)], -255, -400, 480, 130)),
+        cap(button("privacy", "Privacy policy", [("policy", "Click", None)], 255, -400, 480, 130)),
+        cap(button("exit", "Exit", [("scenes", "Exit", None)], -255, -560, 480, 130)),
+        cap(button("moreBack", "Back", back, 255, -560, 480, 130)),
+    ])
+    s4["scripts"] = express_scripts
+
+    grey, panel, stars_fields = rate_prompt("menuRate", "stars",
+                                            ["Close11", "Close22", "Close33", "Market11", "Market22"], "closeRat")
+    banner = box("backAds", 0, 905, W, 110, "#0B0E11FF", active=False,
+                 children=[label("backAdsText", "Advertisement", 0, 0, 600, 50, 28, MUTED)])
+    toast = node("toast", 0, -700, 760, 110, active=False, image={"color": "#000000C0"},
+                 label={"text": "", "color": TEXT, "size": 36})
+    screens = [s1, s2, s3, s4, s5, s6, s7, s8, s9, s10, s11]
+    fields = {"s%d" % i: "s%d" % i for i in range(1, 12)}
+    scripts = [
+        {"type": "MainMenu", "name": "menu",
+         "fields": dict(fields, backAds="backAds", loadingImage="fill", btnText="fillButton", toast="toast")},
+        {"type": "backAndroid1", "name": "back", "fields": dict(fields, NumberScene="s2")},
+        {"type": "SelectMod", "name": "select"},
+        {"type": "down", "name": "install"},
+        {"type": "Share", "name": "share"},
+        {"type": "OpenPolicy", "name": "policy"},
+        {"type": "load_notad", "name": "scenes"},
+        {"type": "starsactive", "name": "stars", "fields": stars_fields},
+        {"type": "CloseRat", "name": "closeRat", "fields": {"rat": "menuRatePanel", "grey": "menuRateGrey"}},
+    ]
+    scripts.append(theme(loading="fill", loading_back="fillBack"))
+    root = node("menu", image={"color": DARK}, scripts=scripts,
+                children=[background()] + screens + [banner, toast, grey, panel])
+    write(2, "menu", {"comment": "The menu: MainMenu's eleven screens s1 to s11, s1 the start-up wait.",
+                      "nodes": [root]})
+
+
+def express_scene(number, name, title_text, addon, extra_kids, scripts, prompt=None):
+    captions.clear(); titles.clear()
+    kids = [background(),
+            tit(title("title", title_text)),
+            picture("icon", "addon%d_icon.png" % addon, 0, 400, 420, 420)] + extra_kids
+    kids.append(cap(button("backToCatalogue", "Back to the catalogue", [("scenes", "LoadScene", 2)],
+                           0, -840, 640, 130)))
+    if prompt:
+        kids += prompt
+    scripts = scripts + [{"type": "load_notad", "name": "scenes"}, {"type": "down", "name": "install"}, theme()]
+    write(number, name, {"nodes": [node("page", image={"color": DARK}, scripts=scripts, children=kids)]})
+
+
+def express_pages():
+    grey, panel, stars_fields = rate_prompt("rate", "stars", ["Close1", "Close2", "Close3", "Market1", "Market2"],
+                                            "closeRate", grey_active=True)
+    picks = []
+    for i in range(1, 5):
+        picks.append(node("pick%d" % i, -405 + (i - 1) * 270, 60, 240, 240, image={"sprite": "pictures/addon%d_icon.png" % i},
+                          onClick=[{"script": "select", "handler": "mod%d" % i}]))
+    kids11 = picks + [
+        label("chooseText", "Choose an add-on, then install it.", 0, -120, 900, 60, 36, MUTED),
+        label("aboutNote", "Express install copies the add-on and opens it in Minecraft.", 0, -200, 900, 100, 32,
+              MUTED, wrap=True),
+        box("checkBarBack", 0, -330, 700, 26, "#2C353DFF"),
+        dict(box("checkBar", 0, -330, 700, 26, GREEN), image={"color": GREEN, "fill": 0}),
+        button("checkButton", "Check files", [("check", "LoadingFile", None)], -255, -520, 480, 130),
+        cap(button("install11", "Install", [("install", "OpenFile1", None)], 255, -520, 480, 130, accent=True)),
+    ]
+    scripts11 = [{"type": "SelectMod", "name": "select"},
+                 {"type": "SetAbout2", "fields": {"AboutMode": "aboutNote"}},
+                 {"type": "LoadFileMC_1", "name": "check", "fields": {"loadingImage": "checkBar", "btnText": "checkButton"}},
+                 {"type": "Rat", "fields": {"rat": "ratePanel"}},
+                 {"type": "Stars", "name": "stars", "fields": stars_fields},
+                 {"type": "CloseRatImage", "name": "closeRate", "fields": {"rat": "ratePanel"}}]
+    express_scene(11, "express", "Express install", 1, kids11, scripts11, prompt=[grey, panel])
+
+    kids16 = [label("about16", "RevivePlayer: when your health runs out you fall down instead of dying, "
+                    "and a team mate revives you.", 0, 0, 900, 200, 36, TEXT, wrap=True),
+              cap(button("install16", "Install RevivePlayer", [("install", "OpenFile2", None)], 0, -400, 700, 140, accent=True))]
+    express_scene(16, "revive", "RevivePlayer", 2, kids16,
+                  [{"type": "SetAbout3", "fields": {"AboutMode": "about16"}}])
+
+    kids21 = [label("about21", "PvP set: a ready arena world for duels with kits of armour and weapons.",
+                    0, 0, 900, 200, 36, TEXT, wrap=True),
+              cap(button("install21", "Install PvP set", [("install", "OpenFile3", None)], 0, -400, 700, 140, accent=True))]
+    express_scene(21, "pvp", "PvP set", 3, kids21, [])
+
+
+if __name__ == "__main__":
+    os.makedirs(os.path.join("content", "scenes"), exist_ok=True)
+    splash()
+    welcome()
+    menu()
+    express_pages()
