@@ -1,3 +1,13 @@
 #include "platform/registry.h"
+#include "rating/policy.h"
+#include "rating/prompt.h"
+#include "rating/stars.h"
 
-void RegisterRatingScripts(platform::ScriptRegistry& /*registry*/) {}
+void RegisterRatingScripts(platform::ScriptRegistry& registry) {
+    registry.Add<Rat>("Rat");
+    registry.Add<Stars>("Stars");
+    registry.Add<starsactive>("starsactive");
+    registry.Add<CloseRat>("CloseRat");
+    registry.Add<CloseRatImage>("CloseRatImage");
+    registry.Add<OpenPolicy>("OpenPolicy");
+}
