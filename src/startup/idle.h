@@ -17,11 +17,6 @@ public:
     void Start() override {}
 };
 
-class ad : public platform::Script {
-public:
-    void Start() override {}
-};
-
 // Marks the app as started; nothing reads the mark, and nothing starts its
 // redirect sequence.
 class sp : public platform::Script {

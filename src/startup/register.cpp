@@ -10,7 +10,6 @@ void RegisterStartupScripts(platform::ScriptRegistry& registry) {
     registry.Add<load_scene>("load_scene");
     registry.Add<MyAppStart>("MyAppStart");
     registry.Add<sp>("sp");
-    registry.Add<ad>("ad");
     registry.Static("Splash.SceneNumber", &Splash::SceneNumber);
     registry.Static("Splash1.SceneNumber1", &Splash1::SceneNumber1);
     registry.Static("sp.StartApp", &sp::StartApp);
