@@ -1,0 +1,284 @@
+# The packaged files the app ships: game archives (.mcpack/.mcaddon/.mcworld)
+# zipped at build time from the content folder's packs/, checked by packcheck,
+# and the pictures (skins and interface pictures) drawn by picgen.
+#
+#   catalogue_packs(TARGET name CONTENT dir OUTPUT dir)
+#
+# builds one content folder into OUTPUT (archives and skins at its top,
+# interface pictures in OUTPUT/pictures). The main content goes to
+# ${CMAKE_BINARY_DIR}/packaged, beside the app.
+
+find_package(libzip REQUIRED)
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
+
+set(_packs_tools "${CMAKE_SOURCE_DIR}/tools")
+
+add_library(nbt STATIC "${_packs_tools}/nbt/nbt.cpp")
+target_include_directories(nbt PUBLIC "${_packs_tools}/nbt")
+target_link_libraries(nbt PUBLIC nlohmann_json::nlohmann_json PRIVATE catalogue_warnings)
+
+add_library(packcheck_core STATIC "${_packs_tools}/packcheck/packcheck.cpp")
+target_include_directories(packcheck_core PUBLIC "${_packs_tools}/packcheck")
+target_link_libraries(packcheck_core PUBLIC libzip::zip PRIVATE nbt catalogue_warnings)
+
+add_library(picgen_core STATIC
+    "${_packs_tools}/picgen/image.cpp" "${_packs_tools}/picgen/draw.cpp"
+    "${_packs_tools}/picgen/skin.cpp" "${_packs_tools}/picgen/art.cpp")
+target_include_directories(picgen_core PUBLIC "${_packs_tools}/picgen")
+target_link_libraries(picgen_core PUBLIC nlohmann_json::nlohmann_json PNG::PNG JPEG::JPEG
+    PRIVATE catalogue_warnings)
+
+add_executable(nbtgen "${_packs_tools}/nbt/nbtgen.cpp")
+target_link_libraries(nbtgen PRIVATE nbt catalogue_warnings)
+add_executable(packcheck "${_packs_tools}/packcheck/main.cpp")
+target_link_libraries(packcheck PRIVATE packcheck_core catalogue_warnings)
+add_executable(picgen "${_packs_tools}/picgen/main.cpp")
+target_link_libraries(picgen PRIVATE picgen_core catalogue_warnings)
+set_target_properties(nbtgen packcheck picgen PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tools")
+
+# A name from the record becomes a file name inside the output folder: it may
+# not climb out of it.
+function(_packs_check_name what name)
+    if(name STREQUAL "" OR name MATCHES "[/\\\\]" OR name STREQUAL "." OR name STREQUAL "..")
+        message(FATAL_ERROR "catalogue.json: ${what} \"${name}\" is not a plain file name")
+    endif()
+endfunction()
+
+function(_packs_record_value out json key)
+    string(JSON value ERROR_VARIABLE err GET "${json}" record "${key}")
+    if(err)
+        message(FATAL_ERROR "catalogue.json: ${err}")
+    endif()
+    set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+
+# Stages one pack source folder (copies, plus *.gen.json made into the file they
+# name) and zips it; sets ${out} to the archive.
+function(_packs_archive out target source name theme_args)
+    string(MAKE_C_IDENTIFIER "${name}" id)
+    set(stage "${CMAKE_BINARY_DIR}/packs/${target}/stage/${id}")
+    set(archive "${CMAKE_BINARY_DIR}/packs/${target}/out/${name}")
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS LIST_DIRECTORIES false RELATIVE "${source}"
+        "${source}/*")
+    list(SORT files)
+    if(NOT files)
+        message(FATAL_ERROR "${source} (source of ${name}) is missing or empty")
+    endif()
+    set(staged "")
+    set(entries "")
+    foreach(rel IN LISTS files)
+        set(src "${source}/${rel}")
+        if(rel MATCHES "\\.gen\\.json$")
+            string(REGEX REPLACE "\\.gen\\.json$" "" rel_out "${rel}")
+            set(dst "${stage}/${rel_out}")
+            if(rel_out MATCHES "\\.(png|jpeg|jpg)$")
+                add_custom_command(OUTPUT "${dst}"
+                    COMMAND picgen ${theme_args} "${src}" "${dst}"
+                    DEPENDS picgen "${src}"
+                    COMMENT "Drawing ${name}: ${rel_out}" VERBATIM)
+            elseif(rel_out MATCHES "\\.(dat|mcstructure)$")
+                add_custom_command(OUTPUT "${dst}"
+                    COMMAND nbtgen "${src}" "${dst}"
+                    DEPENDS nbtgen "${src}"
+                    COMMENT "Writing ${name}: ${rel_out}" VERBATIM)
+            else()
+                message(FATAL_ERROR "${src}: no generator makes \"${rel_out}\"")
+            endif()
+        else()
+            set(rel_out "${rel}")
+            set(dst "${stage}/${rel}")
+            add_custom_command(OUTPUT "${dst}"
+                COMMAND "${CMAKE_COMMAND}" -E copy "${src}" "${dst}"
+                DEPENDS "${src}" VERBATIM)
+        endif()
+        list(APPEND staged "${dst}")
+        list(APPEND entries "${rel_out}")
+    endforeach()
+    list(SORT entries)
+    # Files only, sorted, with one fixed time: the same sources give the same archive.
+    add_custom_command(OUTPUT "${archive}"
+        COMMAND "${CMAKE_COMMAND}" -E rm -f "${archive}"
+        COMMAND "${CMAKE_COMMAND}" -E tar cf "${archive}" --format=zip
+                "--mtime=2024-01-01 00:00:00 UTC" -- ${entries}
+        WORKING_DIRECTORY "${stage}"
+        DEPENDS ${staged}
+        COMMENT "Packing ${name}" VERBATIM)
+    set(${out} "${archive}" PARENT_SCOPE)
+endfunction()
+
+function(catalogue_packs)
+    cmake_parse_arguments(ARG "" "TARGET;CONTENT;OUTPUT" "" ${ARGN})
+    set(catalogue "${ARG_CONTENT}/catalogue.json")
+    if(NOT EXISTS "${catalogue}")
+        message(FATAL_ERROR "no catalogue.json in content folder ${ARG_CONTENT}")
+    endif()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${catalogue}")
+    file(READ "${catalogue}" json)
+    _packs_record_value(accent "${json}" ButtonColor)
+    _packs_record_value(title "${json}" TitleColor)
+    foreach(colour IN ITEMS accent title)
+        if(NOT ${colour} MATCHES "^#[0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f]$")
+            # the app skips a colour it cannot parse; the pictures fall back to the stock theme
+            message(STATUS "${ARG_TARGET}: theme colour \"${${colour}}\" is not #RRGGBB; pictures use the default")
+            set(${colour} "")
+        endif()
+    endforeach()
+    set(theme_args "")
+    if(accent)
+        list(APPEND theme_args --accent "${accent}")
+    endif()
+    if(title)
+        list(APPEND theme_args --title "${title}")
+    endif()
+
+    set(out "${ARG_OUTPUT}")
+    set(outputs "")
+
+    # Archives: add-on N from packs/addonN under the record's FileNameN, and furn.mcpack.
+    set(built "")
+    set(published "")
+    set(names "")
+    foreach(n RANGE 1 4)
+        _packs_record_value(name "${json}" "FileName${n}")
+        _packs_check_name("FileName${n}" "${name}")
+        _packs_archive(archive ${ARG_TARGET} "${ARG_CONTENT}/packs/addon${n}" "${name}"
+                       "${theme_args}")
+        list(APPEND built "${archive}")
+        list(APPEND published "${out}/${name}")
+        list(APPEND names "${name}")
+    endforeach()
+    _packs_archive(archive ${ARG_TARGET} "${ARG_CONTENT}/packs/furn" "furn.mcpack" "${theme_args}")
+    list(APPEND built "${archive}")
+    list(APPEND published "${out}/furn.mcpack")
+    list(APPEND names "furn.mcpack")
+    list(LENGTH names count)
+    list(REMOVE_DUPLICATES names)
+    list(LENGTH names unique)
+    if(NOT count EQUAL unique)
+        message(FATAL_ERROR "catalogue.json: two archives share one file name: ${names}")
+    endif()
+    # Checked together, so a UUID declared by two archives is caught; only
+    # archives that pass reach the packaged folder.
+    add_custom_command(OUTPUT ${published}
+        COMMAND packcheck ${built}
+        COMMAND "${CMAKE_COMMAND}" -E make_directory "${out}"
+        COMMAND "${CMAKE_COMMAND}" -E copy ${built} "${out}"
+        DEPENDS packcheck ${built}
+        COMMENT "Checking and publishing the archives of ${ARG_TARGET}" VERBATIM)
+    list(APPEND outputs ${published})
+    set_property(GLOBAL PROPERTY ${ARG_TARGET}_archives ${published})
+
+    # Skins: the record's Skin1..6 from pictures/skins/skinN.json; a name that
+    # is only an extension (".png") names no shipped file.
+    set(skins "[]")
+    set(pictures "[]")
+    foreach(n RANGE 1 6)
+        _packs_record_value(name "${json}" "Skin${n}")
+        if(name MATCHES "^\\.[A-Za-z0-9]*$" OR name STREQUAL "")
+            continue()
+        endif()
+        _packs_check_name("Skin${n}" "${name}")
+        set(recipe "${ARG_CONTENT}/pictures/skins/skin${n}.json")
+        if(NOT EXISTS "${recipe}")
+            message(FATAL_ERROR "catalogue.json names Skin${n} \"${name}\" but ${recipe} is missing")
+        endif()
+        add_custom_command(OUTPUT "${out}/${name}"
+            COMMAND "${CMAKE_COMMAND}" -E make_directory "${out}"
+            COMMAND picgen ${theme_args} "${recipe}" "${out}/${name}"
+            DEPENDS picgen "${recipe}"
+            COMMENT "Drawing skin ${n}" VERBATIM)
+        set(preview "${out}/pictures/skin${n}_preview.png")
+        add_custom_command(OUTPUT "${preview}"
+            COMMAND "${CMAKE_COMMAND}" -E make_directory "${out}/pictures"
+            COMMAND picgen ${theme_args} --preview "${out}/${name}" "${preview}"
+            DEPENDS picgen "${out}/${name}"
+            COMMENT "Drawing the preview of skin ${n}" VERBATIM)
+        list(APPEND outputs "${out}/${name}" "${preview}")
+        string(JSON len LENGTH "${skins}")
+        string(JSON skins SET "${skins}" ${len} "\"${name}\"")
+        string(JSON len LENGTH "${pictures}")
+        string(JSON pictures SET "${pictures}" ${len}
+               "{\"name\": \"skin${n}_preview.png\", \"kind\": \"skin_preview\"}")
+    endforeach()
+
+    # Interface pictures: pictures/ui/NAME.json -> pictures/NAME.png
+    file(GLOB recipes CONFIGURE_DEPENDS "${ARG_CONTENT}/pictures/ui/*.json")
+    list(SORT recipes)
+    foreach(recipe IN LISTS recipes)
+        get_filename_component(stem "${recipe}" NAME_WE)
+        file(READ "${recipe}" recipe_json)
+        string(JSON kind ERROR_VARIABLE err GET "${recipe_json}" kind)
+        if(err)
+            message(FATAL_ERROR "${recipe}: ${err}")
+        endif()
+        set(png "${out}/pictures/${stem}.png")
+        add_custom_command(OUTPUT "${png}"
+            COMMAND "${CMAKE_COMMAND}" -E make_directory "${out}/pictures"
+            COMMAND picgen ${theme_args} "${recipe}" "${png}"
+            DEPENDS picgen "${recipe}"
+            COMMENT "Drawing ${stem}.png" VERBATIM)
+        list(APPEND outputs "${png}")
+        string(JSON len LENGTH "${pictures}")
+        string(JSON pictures SET "${pictures}" ${len}
+               "{\"name\": \"${stem}.png\", \"kind\": \"${kind}\"}")
+    endforeach()
+
+    set(archives "[]")
+    foreach(name IN LISTS names)
+        string(JSON len LENGTH "${archives}")
+        string(JSON archives SET "${archives}" ${len} "\"${name}\"")
+    endforeach()
+    # What the content tests read: where the files are and which there must be.
+    set(manifest "{}")
+    string(JSON manifest SET "${manifest}" packaged "\"${out}\"")
+    string(JSON manifest SET "${manifest}" archives "${archives}")
+    string(JSON manifest SET "${manifest}" skins "${skins}")
+    string(JSON manifest SET "${manifest}" pictures "${pictures}")
+    file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/packs/${ARG_TARGET}/manifest.json"
+         CONTENT "${manifest}\n")
+
+    add_custom_target(${ARG_TARGET} ALL DEPENDS ${outputs})
+endfunction()
+
+catalogue_packs(TARGET packs CONTENT "${CATALOGUE_CONTENT_DIR}" OUTPUT "${CMAKE_BINARY_DIR}/packaged")
+
+# Content tests: tests/unit/content/*.cpp. They need the checker, the pictures'
+# skin layout and a PNG decoder; the packaged files must be built first.
+find_package(SDL2 REQUIRED)
+find_package(SDL2_image REQUIRED)
+add_library(content_test_support INTERFACE)
+target_link_libraries(content_test_support INTERFACE packcheck_core nbt libzip::zip
+    SDL2_image::SDL2_image SDL2::SDL2)
+target_include_directories(content_test_support INTERFACE "${_packs_tools}/picgen")
+target_compile_definitions(content_test_support INTERFACE
+    CATALOGUE_PACKS_MANIFEST="${CMAKE_BINARY_DIR}/packs/packs/manifest.json")
+
+# The unit test binary globs tests/unit/**; it is made after this file, so
+# wire it at the end of the top directory. Without it, build our own.
+function(_packs_wire_tests)
+    if(NOT BUILD_TESTING)
+        return()
+    endif()
+    # The checker as a command, the way a second content folder is checked too.
+    get_property(archives GLOBAL PROPERTY packs_archives)
+    add_test(NAME packcheck.packaged_archives COMMAND packcheck ${archives})
+    add_test(NAME packcheck.refuses_a_non_archive
+             COMMAND packcheck "${CATALOGUE_CONTENT_DIR}/catalogue.json")
+    set_tests_properties(packcheck.refuses_a_non_archive PROPERTIES
+        PASS_REGULAR_EXPRESSION "catalogue\\.json: is not named \\.mcpack, \\.mcaddon or \\.mcworld")
+    if(TARGET unit_tests)
+        target_link_libraries(unit_tests PRIVATE content_test_support)
+        add_dependencies(unit_tests packs)
+    else()
+        include(GoogleTest)
+        file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/unit/content/*.cpp")
+        add_executable(content_tests ${sources})
+        target_link_libraries(content_tests PRIVATE content_test_support GTest::gtest_main
+            catalogue_warnings)
+        add_dependencies(content_tests packs)
+        gtest_discover_tests(content_tests PROPERTIES TIMEOUT 60)
+    endif()
+endfunction()
+cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL _packs_wire_tests)
