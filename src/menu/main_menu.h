@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
+#include "menu/ad_set_up.h"
 #include "platform/ads.h"
 #include "platform/consent.h"
 #include "platform/registry.h"
@@ -135,8 +138,17 @@ public:
     static bool* LoadAFlag() { return &LoadA; }
 
 private:
+    std::array<const platform::Panel*, 11> Screens() const;
     void ShowOne(platform::Panel scene);
     void start2scene();
+    // Configures and starts the advertising service (set-up A, B or C).
+    void SetUpAds(AdSetUp setUp, const platform::ConsentRecord* consent);
+    // Set-up A or C, then Splash2; Splash1 after the form. Each start-up
+    // path runs at most once per controller, so a late consent answer after
+    // a fallback starts nothing twice.
+    void StartPreloading(AdSetUp setUp);
+    void FallBackToSetUpC();
+    void ForgetServices();
     platform::Sequence loadScene(platform::Panel sc);
     platform::Sequence e();
     platform::Sequence load();
@@ -144,4 +156,7 @@ private:
     platform::Sequence Splash2();
     platform::Sequence cacheInter();
     platform::Sequence cacheRewa();
+
+    bool startUpBegun_ = false;
+    bool listening_ = false;  // registered with a service that may call back
 };

@@ -1,0 +1,226 @@
+#include <charconv>
+#include <string>
+#define MENU_WIP_NO_SAVESKIN 1  // WIP: until SaveSkin is defined
+
+#include "menu/main_menu.h"
+#include "menu/service_lookup.h"
+#include "platform/engine.h"
+#include "skins/save_skin.h"
+
+#ifdef MENU_WIP_NO_SAVESKIN
+#define WIP_SAVE(f) (void)0
+#else
+#define WIP_SAVE(f) StartCoroutine(saveskin->f())
+#endif
+namespace {
+
+using platform::AdType;
+using platform::Log;
+
+constexpr std::string_view kDefaultPlacement = "default";
+constexpr std::string_view kRewardPlacement = "rewardPlacement";
+constexpr double kRetrySeconds = 10.0;
+
+// Shortest form that reads back the same, as the platform prints numbers ("5", "2.5").
+std::string NumberText(double v) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, end) : std::string("?");
+}
+
+}  // namespace
+
+void MainMenu::ForgetServices() {
+    if (platform::Ads* service = InstalledAds()) {
+        service->forget(this);
+    }
+    if (platform::ConsentManager* consent = InstalledConsentManager()) {
+        consent->forget(this);
+    }
+    listening_ = false;
+}
+
+// No service may call a handler of a controller that has gone, so a scene
+// change during the start-up or during an ad is safe.
+void MainMenu::OnDestroy() {
+    ForgetServices();
+    if (platform::Ads* service = InstalledAds()) {
+        service->destroy(AdType::Banner);
+    }
+}
+
+void MainMenu::showRewardedVideo() {
+    platform::Ads* service = InstalledAds();
+    if (service != nullptr && service->canShow(AdType::RewardedVideo, kRewardPlacement)) {
+        service->show(AdType::RewardedVideo, kRewardPlacement);
+    }
+}
+
+void MainMenu::showBanner() {
+    if (platform::Ads* service = InstalledAds()) {
+        service->show(AdType::BannerTop, kDefaultPlacement);
+    }
+}
+
+void MainMenu::hideBanner() {
+    if (platform::Ads* service = InstalledAds()) {
+        service->hide(AdType::Banner);
+    }
+}
+
+void MainMenu::showBannerView() {
+    const int h = platform::ScreenResolution().height;
+    if (platform::Ads* service = InstalledAds()) {
+        service->showBannerView(platform::kBannerCenter, h - h / 10, kDefaultPlacement);
+    }
+}
+
+void MainMenu::hideBannerView() {
+    if (platform::Ads* service = InstalledAds()) {
+        service->hideBannerView();
+    }
+}
+
+void MainMenu::showBannerLeft() {
+    if (platform::Ads* service = InstalledAds()) {
+        service->show(AdType::BannerLeft);
+    }
+}
+
+void MainMenu::showBannerRight() {
+    if (platform::Ads* service = InstalledAds()) {
+        service->show(AdType::BannerRight);
+    }
+}
+
+void MainMenu::onBannerLoaded(int /*height*/, bool /*precache*/) {
+    Log("onBannerLoaded");
+}
+void MainMenu::onBannerFailedToLoad() {
+    Log("onBannerFailedToLoad");
+}
+void MainMenu::onBannerShown() {
+    Log("onBannerShown");
+}
+void MainMenu::onBannerClicked() {
+    Log("onBannerClicked");
+}
+void MainMenu::onBannerExpired() {
+    Log("onBannerExpired");
+}
+
+void MainMenu::onInterstitialLoaded(bool isPrecache) {
+    if (isPrecache) {
+        const platform::Ads* service = InstalledAds();
+        Log((service ? service->name() : std::string()) +
+            ". Interstitial loaded. isPrecache - true");
+    }
+    Log("onInterstitialLoaded");
+}
+
+void MainMenu::onInterstitialFailedToLoad() {
+    Log("onInterstitialFailedToLoad");
+    interIsShow = true;  // a waiting screen change goes ahead without an ad
+    StartCoroutine(cacheInter());
+}
+
+void MainMenu::onInterstitialShowFailed() {
+    Log("onInterstitialShowFailed");
+    interIsShow = true;
+}
+
+void MainMenu::onInterstitialShown() {
+    Log("onInterstitialShown");
+}
+
+void MainMenu::onInterstitialClosed() {
+    interIsShow = true;
+    if (platform::Ads* service = InstalledAds()) {
+        service->cache(AdType::Interstitial);
+    }
+}
+
+void MainMenu::onInterstitialClicked() {
+    Log("onInterstitialClicked");
+}
+void MainMenu::onInterstitialExpired() {
+    Log("onInterstitialExpired");
+}
+
+void MainMenu::onRewardedVideoLoaded(bool /*isPrecache*/) {
+    Log("onRewardedVideoLoaded");
+}
+
+void MainMenu::onRewardedVideoFailedToLoad() {
+    Log("onRewardedVideoFailedToLoad");
+    StartCoroutine(cacheRewa());
+}
+
+// The waiting install or skin stays pending: a later finished video unlocks it.
+void MainMenu::onRewardedVideoShowFailed() {
+    Log("onRewardedVideoShowFailed");
+}
+
+void MainMenu::onRewardedVideoShown() {
+    Log("onRewardedVideoShown");
+}
+
+void MainMenu::onRewardedVideoFinished(double amount, std::string_view name) {
+    if (isDown) {
+        StartCoroutine(load());
+        // Always skin 2, whichever add-on or skin is chosen.
+        if (saveskin) {
+            WIP_SAVE(save2);
+        }
+        Toast();
+        isDown = false;
+        Back(s6);
+    } else if (SaveSkin::isSkin1 || SaveSkin::isSkin2 || SaveSkin::isSkin3 || SaveSkin::isSkin4) {
+        if (saveskin) {
+            if (SaveSkin::isSkin1) {
+                WIP_SAVE(save1);
+                SaveSkin::isSkin1 = false;
+            } else if (SaveSkin::isSkin2) {
+                WIP_SAVE(save2);
+                SaveSkin::isSkin2 = false;
+            } else if (SaveSkin::isSkin3) {
+                WIP_SAVE(save3);
+                SaveSkin::isSkin3 = false;
+            } else {
+                WIP_SAVE(save4);
+                SaveSkin::isSkin4 = false;
+            }
+        }
+        Back(s9);
+        Toast();
+    }
+    Log("onRewardedVideoFinished. Reward: " + NumberText(amount) + " " + std::string(name));
+}
+
+void MainMenu::onRewardedVideoClosed(bool finished) {
+    if (platform::Ads* service = InstalledAds()) {
+        service->cache(AdType::RewardedVideo);
+    }
+    Log(std::string("onRewardedVideoClosed. Finished - ") + (finished ? "True" : "False"));
+}
+
+void MainMenu::onRewardedVideoExpired() {
+    Log("onRewardedVideoExpired");
+}
+void MainMenu::onRewardedVideoClicked() {
+    Log("onRewardedVideoClicked");
+}
+
+platform::Sequence MainMenu::cacheInter() {
+    co_await platform::WaitForSeconds(kRetrySeconds);
+    if (platform::Ads* service = InstalledAds()) {
+        service->cache(AdType::Interstitial);
+    }
+}
+
+platform::Sequence MainMenu::cacheRewa() {
+    co_await platform::WaitForSeconds(kRetrySeconds);
+    if (platform::Ads* service = InstalledAds()) {
+        service->cache(AdType::RewardedVideo);
+    }
+}
