@@ -1,5 +1,6 @@
 # The packaged files the app ships: game archives (.mcpack/.mcaddon/.mcworld)
-# zipped at build time from the content folder's packs/, checked by packcheck,
+# zipped at build time (packzip, on libzip) from the content folder's packs/,
+# checked by packcheck,
 # and the pictures (skins and interface pictures) drawn by picgen.
 #
 #   catalogue_packs(TARGET name CONTENT dir OUTPUT dir)
@@ -35,7 +36,9 @@ add_executable(packcheck "${_packs_tools}/packcheck/main.cpp")
 target_link_libraries(packcheck PRIVATE packcheck_core catalogue_warnings)
 add_executable(picgen "${_packs_tools}/picgen/main.cpp")
 target_link_libraries(picgen PRIVATE picgen_core catalogue_warnings)
-set_target_properties(nbtgen packcheck picgen PROPERTIES
+add_executable(packzip "${_packs_tools}/packzip/main.cpp")
+target_link_libraries(packzip PRIVATE libzip::zip catalogue_warnings)
+set_target_properties(nbtgen packcheck picgen packzip PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tools")
 
 # A name from the record becomes a file name inside the output folder: it may
@@ -97,13 +100,11 @@ function(_packs_archive out target source name theme_args)
         list(APPEND entries "${rel_out}")
     endforeach()
     list(SORT entries)
-    # Files only, sorted, with one fixed time: the same sources give the same archive.
+    # Files only, sorted, with one fixed time and mode: the same sources give
+    # the same archive (cmake -E tar stores each file's access and change times).
     add_custom_command(OUTPUT "${archive}"
-        COMMAND "${CMAKE_COMMAND}" -E rm -f "${archive}"
-        COMMAND "${CMAKE_COMMAND}" -E tar cf "${archive}" --format=zip
-                "--mtime=2024-01-01 00:00:00 UTC" -- ${entries}
-        WORKING_DIRECTORY "${stage}"
-        DEPENDS ${staged}
+        COMMAND packzip "${archive}" "${stage}" ${entries}
+        DEPENDS packzip ${staged}
         COMMENT "Packing ${name}" VERBATIM)
     set(${out} "${archive}" PARENT_SCOPE)
 endfunction()

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadJson{"end_list_not_empty", {{"x:list:end", {1}}}},
                     BadJson{"empty_type", {{"x:", 1}}},
                     BadJson{"compound_not_object", {{"x:compound", 1}}}),
-    [](const testing::TestParamInfo<BadJson>& info) { return std::string(info.param.label); });
+    [](const testing::TestParamInfo<BadJson>& c) { return std::string(c.param.label); });
 
 struct BadBytes {
     const char* label;
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadBytes{"string_past_end", {10, 0, 0, 8, 0, 0, 50, 0, 'a', 0}},
                     BadBytes{"duplicate_name", {10, 0, 0, 1, 1, 0, 'a', 1, 1, 1, 0, 'a', 2, 0}},
                     BadBytes{"trailing_bytes", {10, 0, 0, 0, 0}}),
-    [](const testing::TestParamInfo<BadBytes>& info) { return std::string(info.param.label); });
+    [](const testing::TestParamInfo<BadBytes>& c) { return std::string(c.param.label); });
 
 TEST(Nbt, DeepNestingIsRefusedNotOverflowed) {
     std::vector<std::uint8_t> bytes = {10, 0, 0};

@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"behavior_packs/bp/manifest.json", manifest(kPackA, kModA, "data").dump()},
                   {"world_behavior_packs.json",
                    json::array({{{"pack_id", kPackA}, {"version", {1, 0, 0}}}}).dump()}}}),
-    [](const testing::TestParamInfo<GoodCase>& info) { return std::string(info.param.label); });
+    [](const testing::TestParamInfo<GoodCase>& c) { return std::string(c.param.label); });
 
 struct FaultCase {
     const char* label;
@@ -204,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
             "a.mcpack",
             {{"manifest.json", manifest(kPackA, kModA).dump()}, {"animations/a.json", "{\"x\": }"}},
             "animations/a.json is not valid JSON"}),
-    [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.label); });
+    [](const testing::TestParamInfo<FaultCase>& c) { return std::string(c.param.label); });
 
 INSTANTIATE_TEST_SUITE_P(
     Manifest, PackCheckRejects,
@@ -258,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"dependency_without_version", "a.mcpack",
                   pack_with(with("/dependencies", json::array({{{"uuid", kPackB}}}))),
                   "dependencies[0].version is missing"}),
-    [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.label); });
+    [](const testing::TestParamInfo<FaultCase>& c) { return std::string(c.param.label); });
 
 TEST(PackCheck, UuidDeclaredByTwoArchivesIsRejectedNamingBoth) {
     packcheck::Checker checker;

@@ -1,0 +1,67 @@
+// packzip OUT DIR ENTRY...: zips DIR/ENTRY under the name ENTRY, in the order
+// given, with one fixed time and mode and no extra fields, so the same files
+// always give the same archive.
+#include <zip.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+namespace {
+
+// 2024-01-01 00:00:00 in MS-DOS form: no time zone is involved.
+constexpr zip_uint16_t kDosDate = ((2024 - 1980) << 9) | (1 << 5) | 1;
+constexpr zip_uint16_t kDosTime = 0;
+constexpr zip_uint32_t kRegularFile = 0100644;
+
+int fail(zip_t* z, const std::string& what) {
+    std::cerr << "packzip: " << what << ": " << zip_strerror(z) << "\n";
+    zip_discard(z);
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        std::cerr << "usage: packzip OUT DIR ENTRY...\n";
+        return 2;
+    }
+    const std::filesystem::path out = argv[1];
+    const std::filesystem::path dir = argv[2];
+    std::error_code ec;
+    std::filesystem::remove(out, ec);
+    int error = 0;
+    zip_t* z = zip_open(out.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (z == nullptr) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, error);
+        std::cerr << "packzip: cannot create " << out << ": " << zip_error_strerror(&e) << "\n";
+        zip_error_fini(&e);
+        return 1;
+    }
+    for (int i = 3; i < argc; ++i) {
+        const std::string entry = argv[i];
+        const std::filesystem::path file = dir / entry;
+        zip_source_t* source = zip_source_file(z, file.c_str(), 0, -1);
+        if (source == nullptr) {
+            return fail(z, "cannot read " + file.string());
+        }
+        zip_int64_t index = zip_file_add(z, entry.c_str(), source, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(source);
+            return fail(z, "cannot add " + entry);
+        }
+        auto at = static_cast<zip_uint64_t>(index);
+        if (zip_set_file_compression(z, at, ZIP_CM_DEFLATE, 9) != 0 ||
+            zip_file_set_dostime(z, at, kDosTime, kDosDate, 0) != 0 ||
+            zip_file_set_external_attributes(z, at, 0, ZIP_OPSYS_UNIX, kRegularFile << 16) != 0) {
+            return fail(z, "cannot set up " + entry);
+        }
+    }
+    if (zip_close(z) != 0) {
+        return fail(z, "cannot write " + out.string());
+    }
+    return 0;
+}
