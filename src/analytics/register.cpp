@@ -1,3 +1,7 @@
+#include "analytics/analytics_start.h"
 #include "platform/registry.h"
 
-void RegisterAnalyticsScripts(platform::ScriptRegistry& /*registry*/) {}
+void RegisterAnalyticsScripts(platform::ScriptRegistry& registry) {
+    registry.Add<AnalyticsStart>("AnalyticsStart");
+    registry.Add<ShowInterstitialScript>("ShowInterstitialScript");
+}

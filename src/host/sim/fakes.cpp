@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "host/sim/fake_ads.h"
+#include "host/sim/fake_analytics.h"
 #include "host/sim/fake_consent.h"
 #include "host/sim/sim_host.h"
 
@@ -10,6 +11,7 @@ void InstallFakes(SimHost& host) {
     // One line per service fake.
     host.Add(std::make_unique<FakeAds>());
     host.Add(std::make_unique<FakeConsent>());
+    host.Add(std::make_unique<FakeAnalytics>());
 }
 
 }  // namespace sim

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/analytics.h"
+#include "platform/registry.h"
+
+// Starts the analytics service when its scene starts: options, key, versions
+// to the debug log, the registered-user property, the messaging listener and
+// two events.
+class AnalyticsStart : public platform::Script {
+public:
+    AnalyticsStart();
+    void Start() override;
+
+    // Answers the service's push-messaging callbacks with debug lines only.
+    class MyMessagingListener : public platform::MessagingListener {
+    public:
+        bool onNotificationReceived(const platform::PushMessage& message) override;
+        bool onNotificationClicked(const platform::PushMessage& message) override;
+        void onNotificationCancelled(const platform::PushMessage& message) override;
+        void onTokenRefresh(std::string_view token) override;
+        void onNonServiceNotificationReceived(const platform::PushMessage& message) override;
+    };
+
+    static constexpr std::string_view kStartEvent = "AppStarted";
+    static constexpr std::string_view kTimedEvent = "UserRegistered";
+
+private:
+    const std::string ANALYTICS_API_KEY;  // a secret of the build: never logged
+};
+
+// Does nothing in this build.
+class ShowInterstitialScript : public platform::Script {
+public:
+    void Start() override {}
+};
