@@ -1,6 +1,7 @@
 #include "platform/registry.h"
 #include "rating/policy.h"
 #include "rating/prompt.h"
+#include "rating/share.h"
 #include "rating/stars.h"
 
 void RegisterRatingScripts(platform::ScriptRegistry& registry) {
@@ -9,5 +10,6 @@ void RegisterRatingScripts(platform::ScriptRegistry& registry) {
     registry.Add<starsactive>("starsactive");
     registry.Add<CloseRat>("CloseRat");
     registry.Add<CloseRatImage>("CloseRatImage");
+    registry.Add<Share>("Share");
     registry.Add<OpenPolicy>("OpenPolicy");
 }
