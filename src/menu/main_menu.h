@@ -149,6 +149,7 @@ private:
     void StartPreloading(AdSetUp setUp);
     void FallBackToSetUpC();
     void ForgetServices();
+    void SaveSkinAfterReward(int skin, bool& waiting);
     platform::Sequence loadScene(platform::Panel sc);
     platform::Sequence e();
     platform::Sequence load();

@@ -165,6 +165,21 @@ void MainMenu::onRewardedVideoShown() {
     Log("onRewardedVideoShown");
 }
 
+// Skin N's save; its flag alone is cleared; then s9 and the notice.
+void MainMenu::SaveSkinAfterReward(int skin, bool& waiting) {
+    if (saveskin) {
+        switch (skin) {
+            case 1: WIP_SAVE(save1); break;
+            case 2: WIP_SAVE(save2); break;
+            case 3: WIP_SAVE(save3); break;
+            default: WIP_SAVE(save4); break;
+        }
+    }
+    waiting = false;
+    Back(s9);
+    Toast();
+}
+
 void MainMenu::onRewardedVideoFinished(double amount, std::string_view name) {
     if (isDown) {
         StartCoroutine(load());
@@ -175,24 +190,14 @@ void MainMenu::onRewardedVideoFinished(double amount, std::string_view name) {
         Toast();
         isDown = false;
         Back(s6);
-    } else if (SaveSkin::isSkin1 || SaveSkin::isSkin2 || SaveSkin::isSkin3 || SaveSkin::isSkin4) {
-        if (saveskin) {
-            if (SaveSkin::isSkin1) {
-                WIP_SAVE(save1);
-                SaveSkin::isSkin1 = false;
-            } else if (SaveSkin::isSkin2) {
-                WIP_SAVE(save2);
-                SaveSkin::isSkin2 = false;
-            } else if (SaveSkin::isSkin3) {
-                WIP_SAVE(save3);
-                SaveSkin::isSkin3 = false;
-            } else {
-                WIP_SAVE(save4);
-                SaveSkin::isSkin4 = false;
-            }
-        }
-        Back(s9);
-        Toast();
+    } else if (SaveSkin::isSkin1) {
+        SaveSkinAfterReward(1, SaveSkin::isSkin1);
+    } else if (SaveSkin::isSkin2) {
+        SaveSkinAfterReward(2, SaveSkin::isSkin2);
+    } else if (SaveSkin::isSkin3) {
+        SaveSkinAfterReward(3, SaveSkin::isSkin3);
+    } else if (SaveSkin::isSkin4) {
+        SaveSkinAfterReward(4, SaveSkin::isSkin4);
     }
     Log("onRewardedVideoFinished. Reward: " + NumberText(amount) + " " + std::string(name));
 }

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "app/register_scripts.h"
+#include "host/sim/fake_ads.h"
+#include "host/sim/fake_consent.h"
+#include "host/sim/sim_host.h"
+#include "menu/main_menu.h"
+
+namespace {
+
+// The controller's registrations end with it: callbacks that were queued for
+// it, or that come later, never reach a destroyed controller (AddressSanitizer
+// would report the use after free).
+class ControllerLifetime : public ::testing::Test {
+protected:
+    ControllerLifetime() : host_(Registry(), Options()) {
+        for (const auto& s : host_.services()) {
+            if (auto* a = dynamic_cast<sim::FakeAds*>(s.get())) {
+                ads_ = a;
+            }
+            if (auto* c = dynamic_cast<sim::FakeConsent*>(s.get())) {
+                consent_ = c;
+            }
+        }
+    }
+
+    static const platform::ScriptRegistry& Registry() {
+        static const platform::ScriptRegistry registry = [] {
+            platform::ScriptRegistry r;
+            RegisterScripts(r);
+            return r;
+        }();
+        return registry;
+    }
+    static sim::SimOptions Options() {
+        sim::SimOptions o;
+        o.content = CATALOGUE_FIXTURES;
+        return o;
+    }
+    void BootMenu() {
+        ASSERT_TRUE(host_.BootFile(std::string(CATALOGUE_FIXTURES) + "/menu/menu.json"));
+    }
+    bool Logged(const std::string& text) const {
+        const auto& log = const_cast<sim::SimHost&>(host_).engine().log();
+        return std::any_of(log.begin(), log.end(), [&](const auto& l) { return l.text == text; });
+    }
+
+    sim::SimHost host_;
+    sim::FakeAds* ads_ = nullptr;
+    sim::FakeConsent* consent_ = nullptr;
+};
+
+TEST_F(ControllerLifetime, SceneChangeDropsQueuedAdCallbacks) {
+    BootMenu();
+    host_.Frames(2);
+    ads_->Queue("onInterstitialShown", {});
+    ads_->Queue("onRewardedVideoFinished", {"5", "coins"});
+
+    ASSERT_TRUE(host_.Boot(0));
+    host_.Frames(2);
+
+    EXPECT_EQ(ads_->Listeners(), "none");
+    EXPECT_FALSE(Logged("onInterstitialShown"));
+    EXPECT_FALSE(Logged("onRewardedVideoFinished. Reward: 5 coins"));
+}
+
+TEST_F(ControllerLifetime, SceneChangeBeforeTheConsentAnswerIsSafe) {
+    BootMenu();
+    host_.Frames(2);
+    auto* menu =
+        dynamic_cast<MainMenu*>(host_.engine().scene()->FindScript("MainMenu")->script.get());
+    ASSERT_NE(menu, nullptr);
+    menu->requestConsentInfoUpdate();  // its answer waits for the callback phase
+    const auto answers =
+        std::count_if(host_.engine().log().begin(), host_.engine().log().end(),
+                      [](const auto& l) { return l.text.starts_with("onConsentInfoUpdated"); });
+
+    ASSERT_TRUE(host_.Boot(0));
+    host_.Frames(2);
+
+    EXPECT_EQ(
+        std::count_if(host_.engine().log().begin(), host_.engine().log().end(),
+                      [](const auto& l) { return l.text.starts_with("onConsentInfoUpdated"); }),
+        answers);
+}
+
+TEST_F(ControllerLifetime, SceneChangeWhileTheConsentFormShowsIsSafe) {
+    consent_->SetAnswer(platform::ConsentAnswer::Yes);
+    BootMenu();
+    host_.Frames(3);
+    consent_->QueueClose(platform::ConsentStatus::Personalized);
+
+    ASSERT_TRUE(host_.Boot(0));
+    host_.Frames(2);
+
+    EXPECT_FALSE(Logged("ConsentFormListener - onConsentFormClosed, consentStatus - PERSONALIZED"));
+}
+
+TEST_F(ControllerLifetime, AControllerWithoutServicesDoesNotFail) {
+    MainMenu menu;  // as SaveSkin makes one: no node, no hooks
+    platform::SetAds(nullptr);
+
+    menu.showInterstitial();
+
+    EXPECT_TRUE(MainMenu::interIsShow);
+    platform::SetAds(ads_);
+}
+
+}  // namespace
