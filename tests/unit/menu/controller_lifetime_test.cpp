@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/register_scripts.h"
+#include "config/doduvezer.h"
 #include "host/sim/fake_ads.h"
 #include "host/sim/fake_consent.h"
 #include "host/sim/sim_host.h"
@@ -97,6 +98,23 @@ TEST_F(ControllerLifetime, SceneChangeWhileTheConsentFormShowsIsSafe) {
     host_.Frames(2);
 
     EXPECT_FALSE(Logged("ConsentFormListener - onConsentFormClosed, consentStatus - PERSONALIZED"));
+}
+
+TEST_F(ControllerLifetime, PassesTheStoredKeyAndNeverLogsIt) {
+    consent_->SetAnswer(platform::ConsentAnswer::Yes);
+    BootMenu();
+    host_.Frames(3);
+    consent_->QueueClose(platform::ConsentStatus::Personalized);
+    host_.Advance(16);
+
+    ASSERT_EQ(consent_->appKeys().size(), 1U);
+    EXPECT_EQ(consent_->appKeys()[0], doduvezer::ironsourse);
+    ASSERT_EQ(ads_->appKeys().size(), 1U);
+    EXPECT_EQ(ads_->appKeys()[0], doduvezer::ironsourse);
+    const std::string_view digits = doduvezer::ironsourse.substr(1);
+    for (const auto& line : host_.engine().log()) {
+        EXPECT_EQ(line.text.find(digits), std::string::npos) << line.text;
+    }
 }
 
 TEST_F(ControllerLifetime, AControllerWithoutServicesDoesNotFail) {
