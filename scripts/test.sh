@@ -19,4 +19,15 @@ for preset in default asan; do
     echo "== $preset: test"
     ctest --preset "$preset" -j "$jobs"
 done
+# Another catalogue is made by the content folder alone: build the app from
+# the second catalogue's content and check its record took effect.
+echo "== second catalogue: build from its own content folder"
+cmake -S . -B build/second -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
+    -DCATALOGUE_CONTENT_DIR="$PWD/tests/fixtures/second-content" >/dev/null
+cmake --build build/second -j "$jobs" --target catalogue packs
+./build/second/catalogue --check-content tests/fixtures/second-content --packaged build/second/packaged
+./build/second/catalogue --headless --script tests/fixtures/second-content/names.scn \
+    --content tests/fixtures/second-content
+
 echo "== all tests passed"
