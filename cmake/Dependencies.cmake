@@ -2,3 +2,4 @@
 find_package(nlohmann_json 3 REQUIRED)
 find_package(GTest REQUIRED)
 find_package(Threads REQUIRED)
+find_package(CURL REQUIRED)

@@ -3,6 +3,9 @@
 #include "host/sim/fake_ads.h"
 #include "host/sim/fake_analytics.h"
 #include "host/sim/fake_consent.h"
+#include "host/sim/fake_files.h"
+#include "host/sim/fake_gallery.h"
+#include "host/sim/fake_java.h"
 #include "host/sim/sim_host.h"
 
 namespace sim {
@@ -12,6 +15,9 @@ void InstallFakes(SimHost& host) {
     host.Add(std::make_unique<FakeAds>());
     host.Add(std::make_unique<FakeConsent>());
     host.Add(std::make_unique<FakeAnalytics>());
+    host.Add(std::make_unique<FakeFiles>(host.options()));
+    host.Add(std::make_unique<FakeJava>());
+    host.Add(std::make_unique<FakeGallery>(host.options()));
 }
 
 }  // namespace sim

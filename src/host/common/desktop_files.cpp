@@ -1,0 +1,161 @@
+#include "host/common/desktop_files.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "host/common/atomic_write.h"
+#include "host/common/file_content.h"
+#include "host/common/home.h"
+#include "host/common/http_get.h"
+
+namespace host {
+
+struct DesktopFiles::Job {
+    std::string address;
+    std::atomic<bool> abort{false};     // stop reading: the request or the service went
+    std::atomic<bool> released{false};  // the request went: nobody reads the result
+    std::atomic<bool> finished{false};
+    std::atomic<bool> exited{false};
+    // Written by the read's thread before `finished`, read after it.
+    platform::RequestResult result = platform::RequestResult::InProgress;
+    std::string error;
+    std::unique_ptr<platform::Content> content;
+};
+
+namespace {
+
+const platform::BytesContent kNoContent;
+
+void Run(DesktopFiles::Job& job) {
+    if (IsWebAddress(job.address)) {
+        HttpAnswer answer = HttpGet(job.address, job.abort);
+        job.result = answer.result;
+        job.error = std::move(answer.error);
+        if (answer.result == platform::RequestResult::Success) {
+            job.content = std::make_unique<MemoryContent>(std::move(answer.body));
+        }
+    } else if (HasScheme(job.address)) {
+        job.result = platform::RequestResult::ConnectionError;
+        job.error = "Unsupported address: " + job.address.substr(0, job.address.find("://") + 3);
+    } else {
+        OpenedFile file = OpenFileContent(job.address);
+        if (file.content) {
+            job.result = platform::RequestResult::Success;
+            job.content = std::move(file.content);
+        } else {
+            job.result = platform::RequestResult::ConnectionError;
+            job.error = std::move(file.error);
+        }
+    }
+    if (job.released.load()) {
+        // Nobody waits any more: drop the late result now.
+        job.content.reset();
+    }
+    job.finished.store(true, std::memory_order_release);
+}
+
+class DesktopRequest final : public platform::RequestBackend {
+public:
+    DesktopRequest(std::shared_ptr<DesktopFiles::Job> job,
+                   std::shared_ptr<DesktopFiles::Counters> counters)
+        : job_(std::move(job)), counters_(std::move(counters)) {
+        ++counters_->open;
+    }
+    ~DesktopRequest() override {
+        job_->released.store(true);
+        job_->abort.store(true);
+        --counters_->open;
+    }
+    DesktopRequest(const DesktopRequest&) = delete;
+    DesktopRequest& operator=(const DesktopRequest&) = delete;
+
+    bool done() const override { return job_->finished.load(std::memory_order_acquire); }
+    platform::RequestResult result() const override { return job_->result; }
+    const std::string& error() const override { return job_->error; }
+    const platform::Content& content() const override {
+        if (job_->content) {
+            return *job_->content;
+        }
+        return kNoContent;
+    }
+
+private:
+    std::shared_ptr<DesktopFiles::Job> job_;
+    std::shared_ptr<DesktopFiles::Counters> counters_;
+};
+
+}  // namespace
+
+DesktopFiles::DesktopFiles(std::string packagedFolder, std::string storageFolder)
+    : packaged_(std::move(packagedFolder)), storage_(std::move(storageFolder)) {}
+
+DesktopFiles::~DesktopFiles() {
+    for (auto& w : workers_) {
+        w.job->abort.store(true);
+    }
+    for (auto& w : workers_) {
+        w.thread.join();
+    }
+}
+
+std::size_t DesktopFiles::runningReads() const {
+    std::size_t n = 0;
+    for (const auto& w : workers_) {
+        n += w.job->exited.load() ? 0U : 1U;
+    }
+    return n;
+}
+
+void DesktopFiles::JoinFinished() {
+    std::erase_if(workers_, [](Worker& w) {
+        if (!w.job->exited.load()) {
+            return false;
+        }
+        w.thread.join();
+        return true;
+    });
+}
+
+platform::FileRequest DesktopFiles::Get(std::string_view address) {
+    JoinFinished();
+    auto job = std::make_shared<Job>();
+    job->address = std::string(address);
+    auto request = std::make_unique<DesktopRequest>(job, counters_);
+    try {
+        std::thread thread([job] {
+            Run(*job);
+            job->exited.store(true);
+        });
+        workers_.push_back(Worker{job, std::move(thread)});
+    } catch (const std::system_error& e) {
+        job->result = platform::RequestResult::ConnectionError;
+        job->error = std::string("Cannot start the read: ") + e.what();
+        job->finished.store(true);
+    }
+    return platform::FileRequest(std::move(request));
+}
+
+void DesktopFiles::WriteAllBytes(std::string_view path, const platform::Content& content) {
+    WriteFileAtomically(std::string(path), content);
+}
+
+bool DesktopFiles::Exists(std::string_view path) const {
+    return FileExists(std::string(path));
+}
+
+std::string DesktopStorageFolder(std::string_view app) {
+    std::filesystem::path base;
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data != nullptr && data[0] == '/') {
+        base = data;
+    } else {
+        base = std::filesystem::path(HomeFolder()) / ".local" / "share";
+    }
+    const auto folder = base / std::string(app);
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    return folder.string();
+}
+
+}  // namespace host

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "platform/gallery.h"
+
+namespace host {
+
+// The gallery on the desktop: each album is a folder in the user's pictures
+// folder, each picture a file in it, written atomically.
+class DesktopGallery final : public platform::Gallery {
+public:
+    explicit DesktopGallery(std::string picturesFolder);
+
+    platform::GalleryAccess SavePicture(const platform::Content& picture, std::string_view album,
+                                        std::string_view fileName, Completion done) override;
+
+    // Runs the completions queued since the last call; the host calls it in
+    // the engine's service-callback phase.
+    void Deliver();
+
+    const std::string& picturesFolder() const { return pictures_; }
+
+private:
+    std::string pictures_;
+    std::deque<std::function<void()>> queued_;
+};
+
+// Writes `picture` as `<pictures>/<album>/<fileName>`, making the album
+// folder when missing. Throws platform::FileError; album and file name must
+// each be one plain name (no "/", not "." or "..").
+void SaveIntoAlbum(const std::string& pictures, std::string_view album, std::string_view fileName,
+                   const platform::Content& picture);
+
+// The user's pictures folder: XDG_PICTURES_DIR from the user-dirs file, or
+// ~/Pictures when there is none or it names the home folder itself.
+std::string DesktopPicturesFolder();
+
+}  // namespace host
