@@ -111,6 +111,6 @@ INSTANTIATE_TEST_SUITE_P(
                       SetUpCase{"BNoRecordTesting", AdSetUp::B, false, true, kWithFlag},
                       SetUpCase{"C", AdSetUp::C, false, false, kWithoutConsent},
                       SetUpCase{"CTesting", AdSetUp::C, false, true, kWithoutConsent}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SetUpCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
