@@ -2,11 +2,17 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/content_check.h"
 #include "app/register_scripts.h"
 #include "host/sim/scenario.h"
 #include "host/sim/sim_host.h"
+#ifdef CATALOGUE_HAS_DESKTOP
+#include "host/desktop/desktop_host.h"
+#include "host/desktop/shot_command.h"
+#endif
 
 namespace {
 
@@ -19,12 +25,45 @@ struct Options {
     std::string platformName;
     std::string checkContent;
     std::string packaged;
+    // The desktop host's.
+    std::string storage;
+    std::string settings;
+    std::string window;
+    std::vector<std::pair<std::string, std::string>> serviceSettings;
+    bool exitAfterFirstFrame = false;
+    bool stats = false;
+};
+
+// Flags that set one setting of the desktop's stand-in services.
+constexpr std::pair<const char*, const char*> kServiceFlags[] = {
+    {"--seed", "seed"},
+    {"--consent-zone", "consentZone"},
+    {"--consent-failure", "consentFailure"},
+    {"--ad-fill", "adFill"},
+    {"--ad-show-failure", "adShowFailure"},
+    {"--load-seconds", "loadSeconds"},
+    {"--close-after", "interstitialCloseAfter"},
+    {"--video-seconds", "videoSeconds"},
 };
 
 void Usage() {
     std::cerr << "usage: catalogue [--headless --script FILE] [--content DIR] [--screenshots DIR]\n"
                  "                 [--lang NAME] [--platform NAME]\n"
-                 "       catalogue --check-content DIR [--packaged DIR]\n";
+                 "       catalogue --check-content DIR [--packaged DIR]\n"
+                 "  window: [--packaged DIR] [--storage DIR] [--window WxH] [--settings FILE]\n"
+                 "          [--seed N] [--consent-zone none|gdpr|ccpa] [--consent-failure P]\n"
+                 "          [--ad-fill P] [--ad-show-failure P] [--load-seconds S]\n"
+                 "          [--close-after S] [--video-seconds S] [--stats]\n"
+                 "          [--exit-after-first-frame]\n";
+}
+
+const char* ServiceSetting(const std::string& flag) {
+    for (const auto& [f, key] : kServiceFlags) {
+        if (flag == f) {
+            return key;
+        }
+    }
+    return nullptr;
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -68,6 +107,28 @@ bool Parse(int argc, char** argv, Options& o) {
             if (!value(o.platformName)) {
                 return false;
             }
+        } else if (a == "--storage") {
+            if (!value(o.storage)) {
+                return false;
+            }
+        } else if (a == "--settings") {
+            if (!value(o.settings)) {
+                return false;
+            }
+        } else if (a == "--window") {
+            if (!value(o.window)) {
+                return false;
+            }
+        } else if (a == "--exit-after-first-frame") {
+            o.exitAfterFirstFrame = true;
+        } else if (a == "--stats") {
+            o.stats = true;
+        } else if (const char* key = ServiceSetting(a)) {
+            std::string v;
+            if (!value(v)) {
+                return false;
+            }
+            o.serviceSettings.emplace_back(key, v);
         } else {
             std::cerr << "catalogue: unknown option " << a << '\n';
             return false;
@@ -110,8 +171,61 @@ int RunScenario(const Options& o, const std::filesystem::path& exeDir) {
         host.engine().SetPlatform(p);
     }
     sim::ScenarioRunner runner(host, std::cout);
+#ifdef CATALOGUE_HAS_DESKTOP
+    desktop::AddShotCommands(runner, o.screenshots, exeDir);
+#endif
     return runner.RunFile(o.script);
 }
+
+#ifdef CATALOGUE_HAS_DESKTOP
+int RunWindow(const Options& o, const std::filesystem::path& exeDir) {
+    desktop::DesktopOptions d;
+    d.content = o.content.empty() ? std::filesystem::path(CATALOGUE_DEFAULT_CONTENT)
+                                  : std::filesystem::path(o.content);
+    if (!o.packaged.empty()) {
+        d.packaged = o.packaged;
+    } else {
+        d.packaged = o.content.empty() ? exeDir / "packaged" : d.content / "packaged";
+    }
+    d.storage = o.storage;
+    d.exeDir = exeDir;
+    d.screenshots = o.screenshots;
+    d.settingsFile = o.settings;
+    d.settingFlags = o.serviceSettings;
+    d.exitAfterFirstFrame = o.exitAfterFirstFrame;
+    d.stats = o.stats;
+    if (!o.language.empty()) {
+        platform::SystemLanguage l{};
+        if (!platform::ParseSystemLanguage(o.language, l)) {
+            std::cerr << "catalogue: unknown language " << o.language << '\n';
+            return 2;
+        }
+        d.language = l;
+    }
+    if (!o.platformName.empty()) {
+        platform::RuntimePlatform p{};
+        if (!platform::ParseRuntimePlatform(o.platformName, p)) {
+            std::cerr << "catalogue: unknown platform " << o.platformName << '\n';
+            return 2;
+        }
+        d.platform = p;
+    }
+    if (!o.window.empty()) {
+        const auto x = o.window.find('x');
+        try {
+            if (x == std::string::npos) {
+                throw std::invalid_argument("no x");
+            }
+            d.windowWidth = std::stoi(o.window.substr(0, x));
+            d.windowHeight = std::stoi(o.window.substr(x + 1));
+        } catch (const std::exception&) {
+            std::cerr << "catalogue: --window takes WIDTHxHEIGHT, such as 450x800\n";
+            return 2;
+        }
+    }
+    return desktop::RunDesktop(d);
+}
+#endif
 
 }  // namespace
 
@@ -138,6 +252,10 @@ int main(int argc, char** argv) {
         }
         return RunScenario(o, exeDir);
     }
-    std::cerr << "catalogue: this build has no window yet; run with --headless --script FILE\n";
+#ifdef CATALOGUE_HAS_DESKTOP
+    return RunWindow(o, exeDir);
+#else
+    std::cerr << "catalogue: this build has no window; run with --headless --script FILE\n";
     return 2;
+#endif
 }

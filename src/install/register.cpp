@@ -1,4 +1,6 @@
+#include "install/down.h"
 #include "install/load_file.h"
+#include "install/open_file_example.h"
 #include "install/select_mod.h"
 #include "platform/registry.h"
 
@@ -14,4 +16,6 @@ void RegisterInstallScripts(platform::ScriptRegistry& registry) {
     registry.Static("LoadFileMC_1.A", &LoadFileMC_1::A);
     registry.Static("LoadFileMC_2.A", &LoadFileMC_2::A);
     registry.Static("LoadFileMC_3.A", &LoadFileMC_3::A);
+    registry.Add<down>("down");
+    registry.Add<OpenFileExample>("OpenFileExample");
 }

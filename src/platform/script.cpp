@@ -54,6 +54,12 @@ void Script::StopAllSequences() {
     sequences_.clear();
 }
 
+void Script::VisitSequences(const std::function<void(const Sequence&)>& visit) const {
+    for (const auto& s : sequences_) {
+        visit(*s);
+    }
+}
+
 void LogException(std::string_view where, const std::exception_ptr& error) {
     std::string line = "Exception in ";
     line += where;

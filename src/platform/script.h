@@ -47,6 +47,8 @@ public:
     void StepSequences(std::int64_t frame, std::int64_t nowNanos,
                        const std::function<bool()>& halt);
     void StopAllSequences();
+    // Read-only view of the sequences, for hosts that sleep until the next wait is due.
+    void VisitSequences(const std::function<void(const Sequence&)>& visit) const;
     void AttachTo(Node* node) { node_ = node; }
 
 private:

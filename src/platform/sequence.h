@@ -3,6 +3,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -25,6 +26,9 @@ public:
     bool Ready(std::int64_t frame, std::int64_t nowNanos) const {
         return frame > startFrame_ && Over(nowNanos);
     }
+    // For hosts that sleep between frames: the engine time from which this
+    // wait can be over, or nothing when it has to be tested every frame.
+    virtual std::optional<std::int64_t> DueNanos() const { return std::nullopt; }
 
 protected:
     ~Wait() = default;
@@ -97,6 +101,9 @@ inline constexpr std::int64_t kWaitTolerance = 1000;
 class SecondsAwaiter final : public Awaiter<SecondsAwaiter> {
 public:
     explicit SecondsAwaiter(std::int64_t nanos) : nanos_(nanos) {}
+    std::optional<std::int64_t> DueNanos() const override {
+        return startNanos_ + nanos_ - kWaitTolerance;
+    }
 
 private:
     bool Over(std::int64_t now) const override {

@@ -67,6 +67,11 @@ struct FaultCase {
     bool replaced;  // the failure comes after the rename
 };
 
+void PrintTo(const FaultCase& c, std::ostream* os) {
+    const char* steps[] = {"create temp", "write", "sync", "close", "rename", "sync folder"};
+    *os << steps[static_cast<int>(c.step)] << ": " << c.text;
+}
+
 class AtomicWriteFault : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(AtomicWriteFault, RaisesAndLeavesNoTemporaryNorTornFile) {

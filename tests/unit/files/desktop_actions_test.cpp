@@ -171,6 +171,10 @@ struct PicturesCase {
     const char* expected;  // "~" stands for the home folder
 };
 
+void PrintTo(const PicturesCase& c, std::ostream* os) {
+    *os << (c.userDirs ? c.userDirs : "no user-dirs file");
+}
+
 class PicturesFolder : public testing::TestWithParam<PicturesCase> {};
 
 TEST_P(PicturesFolder, ComesFromTheUserDirsFileOrIsPicturesInHome) {

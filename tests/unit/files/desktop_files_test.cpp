@@ -52,6 +52,10 @@ struct FailedRead {
     const char* error;
 };
 
+void PrintTo(const FailedRead& c, std::ostream* os) {
+    *os << c.address;
+}
+
 class DesktopFilesFailure : public testing::TestWithParam<FailedRead> {};
 
 TEST_P(DesktopFilesFailure, GivesTheKindAndAShortText) {

@@ -10,6 +10,10 @@ struct JoinCase {
     const char* joined;
 };
 
+void PrintTo(const JoinCase& c, std::ostream* os) {
+    *os << '"' << c.folder << "\" + \"" << c.name << '"';
+}
+
 class Join : public testing::TestWithParam<JoinCase> {};
 
 TEST_P(Join, PutsExactlyOneSeparatorBetween) {

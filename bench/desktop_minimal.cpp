@@ -1,0 +1,46 @@
+// The baseline of the desktop benchmarks: opens a window of the app's size
+// with the same renderer, presents one cleared frame and exits (or, with
+// --idle SECONDS, then waits for events that long, as a quiet app would).
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+int main(int argc, char** argv) {
+    int idleSeconds = 0;
+    if (argc == 3 && std::strcmp(argv[1], "--idle") == 0) {
+        idleSeconds = std::atoi(argv[2]);
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "desktop_minimal: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_Window* window =
+        SDL_CreateWindow("minimal", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 450, 800,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window == nullptr) {
+        std::fprintf(stderr, "desktop_minimal: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+    if (renderer == nullptr) {
+        std::fprintf(stderr, "desktop_minimal: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+    const Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(idleSeconds) * 1000U;
+    while (SDL_GetTicks64() < end) {
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, static_cast<int>(end - SDL_GetTicks64())) != 0 &&
+            e.type == SDL_QUIT) {
+            break;
+        }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}

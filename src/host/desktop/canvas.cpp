@@ -1,0 +1,136 @@
+#include "host/desktop/canvas.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace desktop {
+namespace {
+
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0F, 1.0F) * 255.0F));
+}
+
+SDL_FRect ToSdl(const PixelRect& r) {
+    return SDL_FRect{r.x, r.y, r.w, r.h};
+}
+
+}  // namespace
+
+PictureCache::PictureCache(SDL_Renderer* renderer, std::filesystem::path folder,
+                           std::function<void(const std::string&)> reportError)
+    : renderer_(renderer), folder_(std::move(folder)), reportError_(std::move(reportError)) {}
+
+PictureCache::~PictureCache() {
+    for (auto& [name, t] : textures_) {
+        if (t != nullptr) {
+            SDL_DestroyTexture(t);
+        }
+    }
+}
+
+SDL_Texture* PictureCache::Get(const std::string& name) {
+    if (auto it = textures_.find(name); it != textures_.end()) {
+        return it->second;
+    }
+    const std::filesystem::path path = folder_ / name;
+    SDL_Texture* t = IMG_LoadTexture(renderer_, path.c_str());
+    if (t == nullptr) {
+        if (reportError_) {
+            reportError_("picture " + path.string() + " cannot be shown: " + IMG_GetError());
+        }
+    } else {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    }
+    textures_.emplace(name, t);
+    return t;
+}
+
+void Canvas::Fill(const Box& box, const platform::Color& c) {
+    if (c.a <= 0.0F) {
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+    const SDL_FRect r = ToSdl(transform_.ToPixels(box));
+    SDL_RenderFillRectF(renderer_, &r);
+}
+
+void Canvas::Outline(const Box& box, const platform::Color& c, float thickness) {
+    const float t = thickness;
+    Fill(Box{box.cx, box.cy + box.h / 2 - t / 2, box.w, t}, c);
+    Fill(Box{box.cx, box.cy - box.h / 2 + t / 2, box.w, t}, c);
+    Fill(Box{box.cx - box.w / 2 + t / 2, box.cy, t, box.h}, c);
+    Fill(Box{box.cx + box.w / 2 - t / 2, box.cy, t, box.h}, c);
+}
+
+void Canvas::Picture(const Box& box, const std::string& name, const platform::Color& c,
+                     float fill) {
+    const float f = std::clamp(fill, 0.0F, 1.0F);
+    if (f <= 0.0F || c.a <= 0.0F) {
+        return;
+    }
+    const Box shown{box.cx - box.w / 2 + box.w * f / 2, box.cy, box.w * f, box.h};
+    SDL_Texture* t = name.empty() ? nullptr : pictures_.Get(name);
+    if (t == nullptr) {
+        Fill(shown, c);
+        return;
+    }
+    int tw = 0;
+    int th = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+    const SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(static_cast<float>(tw) * f))),
+                       th};
+    SDL_SetTextureColorMod(t, Byte(c.r), Byte(c.g), Byte(c.b));
+    SDL_SetTextureAlphaMod(t, Byte(c.a));
+    const SDL_FRect dst = ToSdl(transform_.ToPixels(shown));
+    SDL_RenderCopyF(renderer_, t, &src, &dst);
+}
+
+void Canvas::Text(const Box& box, std::string_view text, float size, const platform::Color& c,
+                  platform::TextAlign align, bool wrap) {
+    if (text.empty() || c.a <= 0.0F) {
+        return;
+    }
+    const PixelRect px = transform_.ToPixels(box);
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(size * transform_.scale())));
+    const int wrapWidth = wrap ? std::max(1, static_cast<int>(px.w)) : 0;
+    const TextRenderer::Texture* t = text_.Render(text, pixelSize, align, wrapWidth);
+    if (t == nullptr) {
+        return;
+    }
+    const auto w = static_cast<float>(t->width);
+    const auto h = static_cast<float>(t->height);
+    float x = px.x + (px.w - w) / 2;
+    if (align == platform::TextAlign::Left) {
+        x = px.x;
+    } else if (align == platform::TextAlign::Right) {
+        x = px.x + px.w - w;
+    }
+    const SDL_FRect dst{std::round(x), std::round(px.y + (px.h - h) / 2), w, h};
+    SDL_SetTextureColorMod(t->texture, Byte(c.r), Byte(c.g), Byte(c.b));
+    SDL_SetTextureAlphaMod(t->texture, Byte(c.a));
+    SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+}
+
+void Canvas::Node(const platform::Node& node, const Box& box) {
+    if (node.image) {
+        Picture(box, node.image->sprite, node.image->color, node.image->fill);
+    }
+    if (node.rawImage) {
+        Picture(box, node.rawImage->texture, node.rawImage->color, 1.0F);
+    }
+    if (node.label) {
+        const auto& l = *node.label;
+        Text(box, l.text, l.size, l.color, l.align, l.wrap);
+    }
+}
+
+void DrawScene(Canvas& canvas, const std::vector<platform::Node*>& roots) {
+    for (const Placed& p : PlaceNodes(roots)) {
+        canvas.Node(*p.node, p.box);
+    }
+}
+
+}  // namespace desktop

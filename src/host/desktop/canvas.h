@@ -1,0 +1,70 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "host/desktop/layout.h"
+#include "host/desktop/text_renderer.h"
+#include "platform/color.h"
+#include "platform/node.h"
+
+namespace desktop {
+
+// Pictures from the packaged-files folder, loaded once each with SDL_image.
+class PictureCache {
+public:
+    PictureCache(SDL_Renderer* renderer, std::filesystem::path folder,
+                 std::function<void(const std::string&)> reportError);
+    ~PictureCache();
+    PictureCache(const PictureCache&) = delete;
+    PictureCache& operator=(const PictureCache&) = delete;
+
+    // Null when the picture cannot be read; that is reported once.
+    SDL_Texture* Get(const std::string& name);
+
+private:
+    SDL_Renderer* renderer_;
+    std::filesystem::path folder_;
+    std::function<void(const std::string&)> reportError_;
+    std::unordered_map<std::string, SDL_Texture*> textures_;
+};
+
+// Draws in layout units onto a renderer: boxes, pictures and text. Both the
+// scene and the stand-in services' overlays draw through it.
+class Canvas {
+public:
+    Canvas(SDL_Renderer* renderer, const LayoutTransform& transform, TextRenderer& text,
+           PictureCache& pictures)
+        : renderer_(renderer), transform_(transform), text_(text), pictures_(pictures) {}
+
+    const LayoutTransform& transform() const { return transform_; }
+
+    void Fill(const Box& box, const platform::Color& color);
+    void Outline(const Box& box, const platform::Color& color, float thickness);
+    // The picture tinted by `color` (alpha included), showing the fraction
+    // `fill` of it from the left. An empty name draws a plain box.
+    void Picture(const Box& box, const std::string& name, const platform::Color& color, float fill);
+    // Text at `size` layout units, centred vertically in the box and aligned
+    // across it; wrapped at the box's width when `wrap` is set.
+    void Text(const Box& box, std::string_view text, float size, const platform::Color& color,
+              platform::TextAlign align, bool wrap);
+
+    // Draws one scene node's parts.
+    void Node(const platform::Node& node, const Box& box);
+
+private:
+    SDL_Renderer* renderer_;
+    LayoutTransform transform_;
+    TextRenderer& text_;
+    PictureCache& pictures_;
+};
+
+// Draws every shown node of a scene, parents before children.
+void DrawScene(Canvas& canvas, const std::vector<platform::Node*>& roots);
+
+}  // namespace desktop

@@ -1,0 +1,607 @@
+#include "host/desktop/desktop_host.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "app/register_scripts.h"
+#include "config/build_settings.h"
+#include "engine/engine.h"
+#include "host/common/desktop_files.h"
+#include "host/common/desktop_gallery.h"
+#include "host/common/desktop_java.h"
+#include "host/common/opener.h"
+#include "host/desktop/canvas.h"
+#include "host/desktop/frame_schedule.h"
+#include "host/desktop/house_ads.h"
+#include "host/desktop/layout.h"
+#include "host/desktop/local_consent.h"
+#include "host/desktop/locale.h"
+#include "host/desktop/offscreen.h"
+#include "host/desktop/share_sheet.h"
+#include "host/desktop/text_renderer.h"
+#include "host/desktop/url_opener.h"
+#include "host/sim/sim_host.h"
+#include "platform/files.h"
+#include "platform/gallery.h"
+#include "platform/java.h"
+
+namespace desktop {
+namespace {
+
+constexpr std::int64_t kFrameInterval = 16'666'667;  // 60 frames a second at most
+constexpr float kDragThreshold = 12.0F;              // pixels before a press becomes a drag
+constexpr float kWheelStep = 90.0F;                  // layout units per wheel notch
+constexpr int kSettleFrames = 2;  // frames after a change, for per-frame hooks that react to it
+
+using SteadyClock = std::chrono::steady_clock;
+
+std::int64_t Since(SteadyClock::time_point t0) {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(SteadyClock::now() - t0).count();
+}
+
+void PrintLog(const engine::LogLine& l) {
+    std::fprintf(l.error ? stderr : stdout, "%s%s\n", l.error ? "E " : "  ", l.text.c_str());
+    std::fflush(l.error ? stderr : stdout);
+}
+
+// A press of the primary pointer, followed until it is released.
+struct Press {
+    const engine::Scene* scene = nullptr;
+    std::string button;      // id of the button it began on, if any
+    std::string dragTarget;  // id of the node a drag goes to, if any
+    float startX = 0;        // pixels
+    float startY = 0;
+    float lastX = 0;
+    float lastY = 0;
+    bool dragging = false;
+};
+
+class DesktopHost {
+public:
+    explicit DesktopHost(const DesktopOptions& options);
+    ~DesktopHost();
+    DesktopHost(const DesktopHost&) = delete;
+    DesktopHost& operator=(const DesktopHost&) = delete;
+
+    bool Open();
+    int Run();
+
+private:
+    std::int64_t Now() const { return Since(t0_); }
+    void LoadSettings();
+    void Wake();
+    void Handle(const SDL_Event& e);
+    void PointerDown(float x, float y);
+    void PointerMove(float x, float y);
+    void PointerUp(float x, float y);
+    void Wheel(float amount);
+    void BackKey();
+    void RunFrame();
+    void Draw();
+    void SaveScreenshot();
+    std::uint64_t Look() const;
+    std::optional<std::int64_t> ServiceDue() const;
+    void UpdateScreen();
+    // Window points (SDL's mouse positions) to renderer pixels.
+    std::pair<float, float> ToPixels(float x, float y) const;
+    std::vector<Placed> Placement() const;
+
+    DesktopOptions options_;
+    SteadyClock::time_point t0_ = SteadyClock::now();
+    ServiceSettings settings_;
+    std::filesystem::path storage_;
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    Uint32 wakeEvent_ = 0;
+    std::unique_ptr<TextRenderer> text_;
+    std::unique_ptr<PictureCache> pictures_;
+    LayoutTransform transform_;
+
+    platform::ScriptRegistry registry_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<UrlOpener> urls_;
+    std::unique_ptr<HouseAds> ads_;
+    std::unique_ptr<LocalConsent> consent_;
+    std::unique_ptr<ShareSheet> share_;
+    std::vector<Service*> services_;  // drawn in this order, pressed in reverse
+    std::unique_ptr<host::DesktopFiles> files_;
+    std::unique_ptr<host::DesktopGallery> gallery_;
+    std::unique_ptr<host::DesktopJava> java_;
+    host::DesktopOpener fileOpener_;
+
+    std::optional<Press> press_;
+    bool quit_ = false;
+    bool frameWanted_ = true;
+    bool drawWanted_ = true;
+    bool delivered_ = false;  // set by the callback phase
+    int settle_ = kSettleFrames;
+    std::int64_t lastFrame_ = 0;
+    std::uint64_t drawnLook_ = 0;
+    const engine::Scene* lastScene_ = nullptr;
+    long framesRun_ = 0;
+    long framesDrawn_ = 0;
+};
+
+DesktopHost::DesktopHost(const DesktopOptions& options) : options_(options) {}
+
+DesktopHost::~DesktopHost() {
+    // Scripts end first, while every service they may call is still there.
+    if (engine_) {
+        engine_->Shutdown();
+    }
+    engine_.reset();
+    platform::SetJava(nullptr);
+    platform::SetGallery(nullptr);
+    platform::SetFiles(nullptr);
+    java_.reset();
+    gallery_.reset();
+    files_.reset();
+    share_.reset();
+    consent_.reset();
+    ads_.reset();
+    urls_.reset();
+    pictures_.reset();
+    text_.reset();
+    if (renderer_ != nullptr) {
+        SDL_DestroyRenderer(renderer_);
+    }
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+    }
+    TTF_Quit();
+    IMG_Quit();
+    SDL_Quit();
+}
+
+void DesktopHost::LoadSettings() {
+    std::filesystem::path file = options_.settingsFile;
+    std::error_code ec;
+    if (file.empty() && std::filesystem::exists(storage_ / "desktop-settings.json", ec)) {
+        file = storage_ / "desktop-settings.json";
+    }
+    if (!file.empty()) {
+        if (auto err = ReadSettingsFile(file, settings_)) {
+            std::fprintf(stderr, "catalogue: %s (the defaults are used)\n", err->c_str());
+        }
+    }
+    for (const auto& [key, value] : options_.settingFlags) {
+        if (auto err = SetSetting(key, value, settings_)) {
+            std::fprintf(stderr, "catalogue: %s\n", err->c_str());
+        }
+    }
+}
+
+void DesktopHost::Wake() {
+    SDL_Event e{};
+    e.type = wakeEvent_;
+    SDL_PushEvent(&e);
+}
+
+bool DesktopHost::Open() {
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("DISPLAY") == nullptr &&
+        std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "catalogue: cannot start SDL: %s\n", SDL_GetError());
+        return false;
+    }
+    if (TTF_Init() != 0) {
+        std::fprintf(stderr, "catalogue: cannot start the text renderer: %s\n", TTF_GetError());
+        return false;
+    }
+    IMG_Init(IMG_INIT_PNG);
+    wakeEvent_ = SDL_RegisterEvents(1);
+
+    int w = options_.windowWidth;
+    int h = options_.windowHeight;
+    if (w <= 0 || h <= 0) {
+        // Portrait, nine by sixteen, fitting the display's usable height.
+        SDL_Rect usable{0, 0, 1280, 800};
+        SDL_GetDisplayUsableBounds(0, &usable);
+        h = std::clamp(usable.h * 9 / 10, 320, 1280);
+        w = h * 9 / 16;
+    }
+    window_ = SDL_CreateWindow("Catalogue", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_ == nullptr) {
+        std::fprintf(stderr, "catalogue: cannot open a window: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 180, 320);
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ == nullptr) {
+        std::fprintf(stderr, "catalogue: cannot draw in the window: %s\n", SDL_GetError());
+        return false;
+    }
+    const FontFiles fonts = FindFonts(options_.exeDir);
+    if (fonts.latin.empty()) {
+        std::fprintf(stderr, "catalogue: no fonts found beside the app or in the system\n");
+    }
+    text_ = std::make_unique<TextRenderer>(renderer_, fonts);
+    pictures_ = std::make_unique<PictureCache>(renderer_, options_.packaged,
+                                               [this](const std::string& line) {
+                                                   if (engine_) {
+                                                       engine_->LogError(line);
+                                                   }
+                                               });
+
+    const std::string packageId(settings::kPackageIdentifier);
+    storage_ = options_.storage.empty()
+                   ? std::filesystem::path(host::DesktopStorageFolder(packageId))
+                   : options_.storage;
+    LoadSettings();
+
+    RegisterScripts(registry_);
+    engine::HostHooks hooks;
+    hooks.scenePath = [this](int n) { return sim::FindScene(options_.content, n); };
+    hooks.deliverCallbacks = [this] {
+        const std::int64_t now = Now();
+        for (Service* s : services_) {
+            delivered_ = s->Deliver(now) || delivered_;
+        }
+        gallery_->Deliver();
+        for (const std::string& line : urls_->TakeErrors()) {
+            engine_->LogError(line);
+            delivered_ = true;
+        }
+    };
+    hooks.openUrl = [this](std::string_view address) { urls_->Open(address); };
+    hooks.logSink = PrintLog;
+    hooks.keepLog = false;
+    engine_ = std::make_unique<engine::Engine>(registry_, std::move(hooks));
+    engine_->SetPackageIdentifier(packageId);
+    engine_->SetPlatform(options_.platform.value_or(platform::RuntimePlatform::Android));
+    engine_->SetSystemLanguage(options_.language.value_or(DesktopLanguage()));
+
+    urls_ = std::make_unique<UrlOpener>([this] { Wake(); });
+    const Clock clock = [this] { return Now(); };
+    ads_ = std::make_unique<HouseAds>(settings_, clock);
+    consent_ = std::make_unique<LocalConsent>(settings_, clock);
+    share_ = std::make_unique<ShareSheet>(
+        [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
+    services_ = {ads_.get(), consent_.get(), share_.get()};
+    files_ = std::make_unique<host::DesktopFiles>(options_.packaged.string(), storage_.string());
+    gallery_ = std::make_unique<host::DesktopGallery>(host::DesktopPicturesFolder());
+    java_ = std::make_unique<host::DesktopJava>(
+        std::string(settings::kContentOpenerClass), [this](const std::string& path) {
+            try {
+                fileOpener_.Open(path);
+            } catch (const std::exception& e) {
+                engine_->LogError(std::string("OpenContent: ") + e.what());
+            }
+        });
+    platform::SetFiles(files_.get());
+    platform::SetGallery(gallery_.get());
+    platform::SetJava(java_.get());
+    UpdateScreen();
+    return engine_->Boot(0);
+}
+
+void DesktopHost::UpdateScreen() {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    transform_ = LayoutTransform(w, h);
+    engine_->SetScreen({w, h});
+    for (Service* s : services_) {
+        s->SetScreen(w, h);
+    }
+}
+
+std::pair<float, float> DesktopHost::ToPixels(float x, float y) const {
+    int ww = 0;
+    int wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const float sx =
+        ww > 0 ? static_cast<float>(transform_.pixelWidth()) / static_cast<float>(ww) : 1;
+    const float sy =
+        wh > 0 ? static_cast<float>(transform_.pixelHeight()) / static_cast<float>(wh) : 1;
+    return {x * sx, y * sy};
+}
+
+std::vector<Placed> DesktopHost::Placement() const {
+    const engine::Scene* scene = engine_->scene();
+    return scene != nullptr ? PlaceNodes(scene->roots()) : std::vector<Placed>{};
+}
+
+void DesktopHost::PointerDown(float x, float y) {
+    const Point p = transform_.ToLayout(x, y);
+    for (auto it = services_.rbegin(); it != services_.rend(); ++it) {
+        if ((*it)->Press(p, Now())) {
+            press_.reset();
+            return;
+        }
+    }
+    engine_->SetPointerPressed(true);
+    const engine::Scene* scene = engine_->scene();
+    if (scene == nullptr) {
+        return;
+    }
+    const std::vector<Placed> placed = Placement();
+    Press press;
+    press.scene = scene;
+    if (const platform::Node* b = ButtonAt(placed, p)) {
+        press.button = b->id();
+    }
+    const auto hasScripts = [scene](const platform::Node& n) {
+        for (const auto& s : scene->scripts()) {
+            if (s->node == &n) {
+                return true;
+            }
+        }
+        return false;
+    };
+    if (const platform::Node* d = DragTargetAt(placed, p, hasScripts)) {
+        press.dragTarget = d->id();
+    }
+    press.startX = press.lastX = x;
+    press.startY = press.lastY = y;
+    press_ = press;
+}
+
+void DesktopHost::PointerMove(float x, float y) {
+    if (!press_ || press_->scene != engine_->scene() || press_->dragTarget.empty()) {
+        return;
+    }
+    Press& p = *press_;
+    if (!p.dragging && std::hypot(x - p.startX, y - p.startY) < kDragThreshold) {
+        return;
+    }
+    const Point d = transform_.DeltaToLayout(x - p.lastX, y - p.lastY);
+    engine_->Queue(engine::input::Drag{p.dragTarget, d.x, d.y, !p.dragging});
+    p.dragging = true;
+    p.lastX = x;
+    p.lastY = y;
+}
+
+void DesktopHost::PointerUp(float x, float y) {
+    if (!press_) {
+        return;
+    }
+    const Press p = *press_;
+    press_.reset();
+    // A press that became a drag, or began in another scene, is no click.
+    if (p.dragging || p.button.empty() || p.scene != engine_->scene()) {
+        return;
+    }
+    const platform::Node* b = ButtonAt(Placement(), transform_.ToLayout(x, y));
+    if (b != nullptr && b->id() == p.button) {
+        engine_->Queue(engine::input::Tap{p.button});
+    }
+}
+
+void DesktopHost::Wheel(float amount) {
+    int mx = 0;
+    int my = 0;
+    SDL_GetMouseState(&mx, &my);
+    const auto [px, py] = ToPixels(static_cast<float>(mx), static_cast<float>(my));
+    const engine::Scene* scene = engine_->scene();
+    if (scene == nullptr) {
+        return;
+    }
+    const auto hasScripts = [scene](const platform::Node& n) {
+        for (const auto& s : scene->scripts()) {
+            if (s->node == &n) {
+                return true;
+            }
+        }
+        return false;
+    };
+    if (const platform::Node* d =
+            DragTargetAt(Placement(), transform_.ToLayout(px, py), hasScripts)) {
+        // Wheel up moves the content as a drag up would.
+        engine_->Queue(engine::input::Drag{d->id(), 0.0F, amount * kWheelStep, true});
+    }
+}
+
+void DesktopHost::BackKey() {
+    for (auto it = services_.rbegin(); it != services_.rend(); ++it) {
+        if ((*it)->Back(Now())) {
+            return;
+        }
+    }
+    engine_->SetBackKeyDown(true);
+}
+
+void DesktopHost::Handle(const SDL_Event& e) {
+    bool wanted = true;
+    switch (e.type) {
+        case SDL_QUIT: quit_ = true; break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                UpdateScreen();
+            }
+            drawWanted_ = true;
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.repeat != 0) {
+                break;
+            }
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+                BackKey();
+            } else if (e.key.keysym.sym == SDLK_F12) {
+                SaveScreenshot();
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                const auto [x, y] =
+                    ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                PointerDown(x, y);
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if ((e.motion.state & SDL_BUTTON_LMASK) != 0U) {
+                const auto [x, y] =
+                    ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                PointerMove(x, y);
+            } else {
+                wanted = false;  // hovering changes nothing
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                const auto [x, y] =
+                    ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                PointerUp(x, y);
+            }
+            break;
+        case SDL_MOUSEWHEEL: Wheel(e.wheel.preciseY); break;
+        default: break;
+    }
+    frameWanted_ = frameWanted_ || wanted;
+}
+
+std::optional<std::int64_t> DesktopHost::ServiceDue() const {
+    std::optional<std::int64_t> due;
+    for (const Service* s : services_) {
+        const auto d = s->NextDue();
+        if (d && (!due || *d < *due)) {
+            due = d;
+        }
+    }
+    return due;
+}
+
+std::uint64_t DesktopHost::Look() const {
+    const engine::Scene* scene = engine_->scene();
+    std::uint64_t h = scene != nullptr ? LookOf(scene->roots()) : 0;
+    const std::int64_t now = Now();
+    for (const Service* s : services_) {
+        h = (h ^ s->Look(now)) * 1099511628211ULL;
+    }
+    h = (h ^ static_cast<std::uint64_t>(transform_.pixelWidth())) * 1099511628211ULL;
+    h = (h ^ static_cast<std::uint64_t>(transform_.pixelHeight())) * 1099511628211ULL;
+    return h;
+}
+
+void DesktopHost::RunFrame() {
+    const std::int64_t now = Now();
+    delivered_ = false;
+    const std::uint64_t before = Look();
+    engine_->Frame(now - engine_->timeNanos());
+    lastFrame_ = now;
+    ++framesRun_;
+    const bool sceneChanged = engine_->scene() != lastScene_;
+    lastScene_ = engine_->scene();
+    const std::uint64_t after = Look();
+    // Per-frame hooks act on what the frame before set (an answer, a press),
+    // so a change is followed by a few more frames before the loop sleeps.
+    if (frameWanted_ || delivered_ || sceneChanged || after != before) {
+        settle_ = kSettleFrames;
+    } else if (settle_ > 0) {
+        --settle_;
+    }
+    frameWanted_ = false;
+    if (sceneChanged) {
+        press_.reset();
+    }
+}
+
+void DesktopHost::Draw() {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    Canvas canvas(renderer_, transform_, *text_, *pictures_);
+    if (const engine::Scene* scene = engine_->scene()) {
+        DrawScene(canvas, scene->roots());
+    }
+    const std::int64_t now = Now();
+    for (Service* s : services_) {
+        s->Draw(canvas, now);
+    }
+    SDL_RenderPresent(renderer_);
+    text_->Trim();
+    drawnLook_ = Look();
+    drawWanted_ = false;
+    ++framesDrawn_;
+}
+
+void DesktopHost::SaveScreenshot() {
+    if (options_.screenshots.empty()) {
+        std::fprintf(stderr, "catalogue: F12 writes screenshots into --screenshots DIR\n");
+        return;
+    }
+    const int w = transform_.pixelWidth();
+    const int h = transform_.pixelHeight();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (s == nullptr) {
+        return;
+    }
+    // Redraw first: the back buffer is undefined after a present.
+    Draw();
+    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);
+    std::error_code ec;
+    std::filesystem::create_directories(options_.screenshots, ec);
+    const auto file = options_.screenshots / ("window-" + std::to_string(framesRun_) + ".png");
+    if (IMG_SavePNG(s, file.c_str()) == 0) {
+        std::fprintf(stderr, "catalogue: wrote %s\n", file.c_str());
+    }
+    SDL_FreeSurface(s);
+}
+
+int DesktopHost::Run() {
+    bool first = true;
+    while (!quit_) {
+        ScheduleInput in;
+        in.now = Now();
+        in.lastFrame = lastFrame_;
+        in.frameInterval = kFrameInterval;
+        in.frameWanted = first || frameWanted_ || settle_ > 0;
+        in.sequences = NextSequenceDue(engine_->scene());
+        in.serviceDue = ServiceDue();
+        const std::optional<std::int64_t> sleep = first ? 0 : SleepBeforeNextFrame(in);
+        if (!sleep || *sleep > 0) {
+            SDL_Event e;
+            int got = 0;
+            if (!sleep) {
+                got = SDL_WaitEvent(&e);
+            } else {
+                const auto ms = static_cast<int>(
+                    std::min<std::int64_t>((*sleep + 999'999) / 1'000'000, 60'000));
+                got = SDL_WaitEventTimeout(&e, ms);
+            }
+            while (got != 0) {
+                Handle(e);
+                got = SDL_PollEvent(&e);
+            }
+            continue;
+        }
+        first = false;
+        RunFrame();
+        if (engine_->quitRequested()) {
+            break;
+        }
+        if (drawWanted_ || Look() != drawnLook_) {
+            Draw();
+            if (options_.exitAfterFirstFrame) {
+                break;
+            }
+        }
+    }
+    if (options_.stats) {
+        std::fprintf(stderr, "catalogue: %ld frames run, %ld drawn\n", framesRun_, framesDrawn_);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int RunDesktop(const DesktopOptions& options) {
+    DesktopHost host(options);
+    if (!host.Open()) {
+        return 1;
+    }
+    return host.Run();
+}
+
+}  // namespace desktop

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/desktop/settings.h"
+#include "platform/engine.h"
+
+namespace desktop {
+
+struct DesktopOptions {
+    std::filesystem::path content;      // holds scenes/<N>-<name>.json
+    std::filesystem::path packaged;     // the packaged-files folder
+    std::filesystem::path storage;      // app storage; empty: the desktop's data folder
+    std::filesystem::path exeDir;       // fonts are looked for beside the app
+    std::filesystem::path screenshots;  // F12 writes the window here
+    std::optional<platform::SystemLanguage> language;   // default: the desktop's locale
+    std::optional<platform::RuntimePlatform> platform;  // default: Android
+    // The settings file; empty: <storage>/desktop-settings.json when it exists.
+    std::filesystem::path settingsFile;
+    // Settings from flags, applied over the file's, as key and value.
+    std::vector<std::pair<std::string, std::string>> settingFlags;
+    int windowWidth = 0;  // 0: fitted to the display
+    int windowHeight = 0;
+    bool exitAfterFirstFrame = false;  // for the start-up benchmark
+    bool stats = false;                // print frames run and drawn at exit
+};
+
+// Opens the window and runs the app until it quits; returns the exit status.
+// With no display (no DISPLAY or WAYLAND_DISPLAY), SDL's dummy video driver
+// draws into a surface instead.
+int RunDesktop(const DesktopOptions& options);
+
+}  // namespace desktop

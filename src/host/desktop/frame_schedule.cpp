@@ -1,0 +1,56 @@
+#include "host/desktop/frame_schedule.h"
+
+#include <algorithm>
+
+namespace desktop {
+
+SequenceDue NextSequenceDue(const engine::Scene* scene) {
+    SequenceDue due;
+    if (scene == nullptr) {
+        return due;
+    }
+    for (const auto& slot : scene->scripts()) {
+        slot->script->VisitSequences([&](const platform::Sequence& s) {
+            if (s.done()) {
+                return;
+            }
+            const platform::Wait* wait = s.waitingOn();
+            const std::optional<std::int64_t> at =
+                wait != nullptr ? wait->DueNanos() : std::optional<std::int64_t>{};
+            if (!at) {
+                due.everyFrame = true;
+            } else if (!due.atNanos || *at < *due.atNanos) {
+                due.atNanos = at;
+            }
+        });
+    }
+    return due;
+}
+
+std::optional<std::int64_t> SleepBeforeNextFrame(const ScheduleInput& in) {
+    std::optional<std::int64_t> wake;
+    const auto consider = [&](std::int64_t t) {
+        if (!wake || t < *wake) {
+            wake = t;
+        }
+    };
+    if (in.frameWanted || in.sequences.everyFrame) {
+        consider(in.lastFrame);
+    }
+    if (in.sequences.atNanos) {
+        consider(*in.sequences.atNanos);
+    }
+    if (in.serviceDue) {
+        consider(*in.serviceDue);
+    }
+    if (!wake) {
+        return std::nullopt;
+    }
+    // Frames never come closer than a frame interval, as on a display: a
+    // sequence that waits zero seconds in a loop runs once per frame, not
+    // as fast as the processor goes.
+    const std::int64_t at = std::max(*wake, in.lastFrame + in.frameInterval);
+    return std::max<std::int64_t>(0, at - in.now);
+}
+
+}  // namespace desktop

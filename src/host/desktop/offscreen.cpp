@@ -1,0 +1,101 @@
+#include "host/desktop/offscreen.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+namespace desktop {
+
+OffscreenRenderer::OffscreenRenderer(std::filesystem::path packaged, FontFiles fonts,
+                                     std::function<void(const std::string&)> reportError)
+    : packaged_(std::move(packaged)),
+      fonts_(std::move(fonts)),
+      reportError_(std::move(reportError)) {
+    if (TTF_WasInit() == 0) {
+        TTF_Init();
+    }
+    IMG_Init(IMG_INIT_PNG);
+}
+
+OffscreenRenderer::~OffscreenRenderer() {
+    Reset();
+}
+
+void OffscreenRenderer::Reset() {
+    // Textures belong to the renderer: they go first.
+    pictures_.reset();
+    text_.reset();
+    if (renderer_ != nullptr) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
+    if (surface_ != nullptr) {
+        SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+    }
+}
+
+bool OffscreenRenderer::Render(const std::vector<platform::Node*>& roots, int width, int height) {
+    if (surface_ == nullptr || surface_->w != width || surface_->h != height) {
+        Reset();
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (surface_ == nullptr) {
+            return false;
+        }
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        if (renderer_ == nullptr) {
+            Reset();
+            return false;
+        }
+        text_ = std::make_unique<TextRenderer>(renderer_, fonts_);
+        pictures_ = std::make_unique<PictureCache>(renderer_, packaged_, reportError_);
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    Canvas canvas(renderer_, LayoutTransform(width, height), *text_, *pictures_);
+    DrawScene(canvas, roots);
+    SDL_RenderPresent(renderer_);
+    text_->Trim();
+    return true;
+}
+
+std::optional<std::string> OffscreenRenderer::SavePng(const std::filesystem::path& file) const {
+    if (surface_ == nullptr) {
+        return std::string("nothing rendered yet");
+    }
+    if (IMG_SavePNG(surface_, file.c_str()) != 0) {
+        return file.string() + ": " + IMG_GetError();
+    }
+    return std::nullopt;
+}
+
+std::optional<platform::Color> OffscreenRenderer::PixelAt(int x, int y) const {
+    if (surface_ == nullptr || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) {
+        return std::nullopt;
+    }
+    const auto* row = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
+    Uint32 v = 0;
+    SDL_memcpy(&v, row + x * 4, sizeof v);
+    Uint8 r = 0;
+    Uint8 g = 0;
+    Uint8 b = 0;
+    Uint8 a = 0;
+    SDL_GetRGBA(v, surface_->format, &r, &g, &b, &a);
+    return platform::Color{static_cast<float>(r) / 255.0F, static_cast<float>(g) / 255.0F,
+                           static_cast<float>(b) / 255.0F, static_cast<float>(a) / 255.0F};
+}
+
+bool IsPlainShotName(std::string_view name) {
+    if (name.empty() || name.front() == '.' || name.size() > 200) {
+        return false;
+    }
+    for (char c : name) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
+        if (!ok) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace desktop

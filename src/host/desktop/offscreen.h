@@ -1,0 +1,51 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/desktop/canvas.h"
+#include "host/desktop/text_renderer.h"
+
+namespace desktop {
+
+// The desktop renderer drawing into a software surface instead of a window:
+// headless runs and screenshots use it.
+class OffscreenRenderer {
+public:
+    OffscreenRenderer(std::filesystem::path packaged, FontFiles fonts,
+                      std::function<void(const std::string&)> reportError);
+    ~OffscreenRenderer();
+    OffscreenRenderer(const OffscreenRenderer&) = delete;
+    OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
+
+    // Draws the scene into a surface of `width` x `height` pixels; false when
+    // SDL could not make one.
+    bool Render(const std::vector<platform::Node*>& roots, int width, int height);
+    // The last rendered frame as a PNG file.
+    std::optional<std::string> SavePng(const std::filesystem::path& file) const;
+    // A pixel of the last rendered frame; nothing outside it.
+    std::optional<platform::Color> PixelAt(int x, int y) const;
+
+private:
+    void Reset();
+
+    std::filesystem::path packaged_;
+    FontFiles fonts_;
+    std::function<void(const std::string&)> reportError_;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<TextRenderer> text_;
+    std::unique_ptr<PictureCache> pictures_;
+};
+
+// A file name for a screenshot: letters, digits, '.', '-' and '_', not
+// starting with a dot, so that a scenario cannot write outside its folder.
+bool IsPlainShotName(std::string_view name);
+
+}  // namespace desktop

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
+
+#include "host/desktop/text_runs.h"
+#include "platform/node.h"
+
+namespace desktop {
+
+// The packaged fonts: a Latin/Cyrillic face and an Arabic face.
+struct FontFiles {
+    std::filesystem::path latin;
+    std::filesystem::path arabic;
+};
+
+// Looks for the fonts beside the app (<exe dir>/fonts), then in the system's
+// font folder.
+FontFiles FindFonts(const std::filesystem::path& exeDir);
+
+// Shapes and draws text: each line split into bidirectional runs, each run in
+// the font that covers it, Arabic set right to left with its script so the
+// letters join. Drawn white; the caller tints the texture.
+class TextRenderer {
+public:
+    TextRenderer(SDL_Renderer* renderer, FontFiles fonts);
+    ~TextRenderer();
+    TextRenderer(const TextRenderer&) = delete;
+    TextRenderer& operator=(const TextRenderer&) = delete;
+
+    bool ready() const { return ready_; }
+
+    struct Texture {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+    };
+    // A texture of `text` at `pixelSize`, lines aligned with `align` inside
+    // the texture; wrapped at `wrapWidth` pixels when it is above zero. Kept
+    // until Trim drops it.
+    const Texture* Render(std::string_view text, int pixelSize, platform::TextAlign align,
+                          int wrapWidth);
+    // Width in pixels of one line.
+    int MeasureLine(std::string_view line, int pixelSize, BaseDirection base);
+    // Drops textures not used since the last Trim.
+    void Trim();
+
+private:
+    TTF_Font* Font(FontFace face, int pixelSize);
+    void Prepare(TTF_Font* font, const TextRun& run);
+    SDL_Surface* RenderLine(std::string_view line, int pixelSize, BaseDirection base);
+
+    struct Entry {
+        Texture texture;
+        bool used = false;
+    };
+    using Key = std::tuple<std::string, int, int, int>;
+
+    SDL_Renderer* renderer_;
+    FontFiles files_;
+    bool ready_ = false;
+    std::map<std::pair<FontFace, int>, TTF_Font*> fonts_;
+    std::map<Key, Entry> cache_;
+};
+
+}  // namespace desktop

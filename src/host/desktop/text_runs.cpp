@@ -1,0 +1,265 @@
+#include "host/desktop/text_runs.h"
+
+#include <fribidi.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+namespace desktop {
+namespace {
+
+struct Decoded {
+    std::vector<FriBidiChar> chars;
+    std::vector<std::size_t> offsets;  // byte offset of each char, plus the end
+};
+
+// Lenient UTF-8 decoding: a bad byte stands for itself as U+FFFD, so text
+// from content never makes the split fail.
+Decoded Decode(std::string_view s) {
+    Decoded d;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto b0 = static_cast<unsigned char>(s[i]);
+        std::size_t len = 1;
+        std::uint32_t cp = 0xFFFD;
+        if (b0 < 0x80) {
+            cp = b0;
+        } else {
+            std::size_t need = 0;
+            std::uint32_t first = 0;
+            if ((b0 & 0xE0U) == 0xC0U) {
+                need = 1;
+                first = b0 & 0x1FU;
+            } else if ((b0 & 0xF0U) == 0xE0U) {
+                need = 2;
+                first = b0 & 0x0FU;
+            } else if ((b0 & 0xF8U) == 0xF0U) {
+                need = 3;
+                first = b0 & 0x07U;
+            }
+            bool ok = need > 0;
+            std::uint32_t v = first;
+            for (std::size_t k = 1; ok && k <= need; ++k) {
+                if (i + k >= s.size()) {
+                    ok = false;
+                    break;
+                }
+                const auto b = static_cast<unsigned char>(s[i + k]);
+                if ((b & 0xC0U) != 0x80U) {
+                    ok = false;
+                    break;
+                }
+                v = (v << 6U) | (b & 0x3FU);
+            }
+            if (ok) {
+                cp = v;
+                len = need + 1;
+            }
+        }
+        d.chars.push_back(cp);
+        d.offsets.push_back(i);
+        i += len;
+    }
+    d.offsets.push_back(s.size());
+    return d;
+}
+
+bool IsArabicScript(FriBidiChar c) {
+    return (c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) ||
+           (c >= 0x08A0 && c <= 0x08FF) || (c >= 0xFB50 && c <= 0xFDFF) ||
+           (c >= 0xFE70 && c <= 0xFEFF);
+}
+
+FriBidiParType ToFribidi(BaseDirection d) {
+    switch (d) {
+        case BaseDirection::LeftToRight: return FRIBIDI_PAR_LTR;
+        case BaseDirection::RightToLeft: return FRIBIDI_PAR_RTL;
+        case BaseDirection::Auto: break;
+    }
+    return FRIBIDI_PAR_ON;
+}
+
+struct LogicalRun {
+    std::size_t begin = 0;  // char indices
+    std::size_t end = 0;
+    FriBidiLevel level = 0;
+    FontFace face = FontFace::Latin;
+};
+
+}  // namespace
+
+BaseDirection ParagraphDirection(std::string_view text) {
+    const Decoded d = Decode(text);
+    if (d.chars.empty()) {
+        return BaseDirection::LeftToRight;
+    }
+    std::vector<FriBidiCharType> types(d.chars.size());
+    fribidi_get_bidi_types(d.chars.data(), static_cast<FriBidiStrIndex>(d.chars.size()),
+                           types.data());
+    const FriBidiParType dir =
+        fribidi_get_par_direction(types.data(), static_cast<FriBidiStrIndex>(types.size()));
+    return FRIBIDI_IS_RTL(dir) ? BaseDirection::RightToLeft : BaseDirection::LeftToRight;
+}
+
+std::vector<TextRun> SplitRuns(std::string_view line, BaseDirection base) {
+    const Decoded d = Decode(line);
+    const std::size_t n = d.chars.size();
+    if (n == 0) {
+        return {};
+    }
+    const auto len = static_cast<FriBidiStrIndex>(n);
+    std::vector<FriBidiCharType> types(n);
+    std::vector<FriBidiBracketType> brackets(n);
+    std::vector<FriBidiLevel> levels(n);
+    fribidi_get_bidi_types(d.chars.data(), len, types.data());
+    fribidi_get_bracket_types(d.chars.data(), len, types.data(), brackets.data());
+    FriBidiParType dir = ToFribidi(base);
+    if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), len, &dir,
+                                            levels.data()) == 0) {
+        // Out of memory inside the library: draw the line as it is.
+        return {TextRun{std::string(line), false, FontFace::Latin}};
+    }
+    const FriBidiLevel baseLevel = FRIBIDI_IS_RTL(dir) ? 1 : 0;
+    // Trailing white space takes the paragraph's level (rule L1).
+    for (std::size_t i = n; i > 0 && FRIBIDI_IS_SPACE(types[i - 1]); --i) {
+        levels[i - 1] = baseLevel;
+    }
+
+    // Letters choose the font; everything else follows its neighbours of the
+    // same level, so spaces inside Arabic text stay in the Arabic run.
+    std::vector<std::optional<FontFace>> face(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (IsArabicScript(d.chars[i]) && !FRIBIDI_IS_NUMBER(types[i])) {
+            face[i] = FontFace::Arabic;
+        } else if (FRIBIDI_IS_LETTER(types[i])) {
+            face[i] = FontFace::Latin;
+        }
+    }
+    for (std::size_t i = 1; i < n; ++i) {
+        if (!face[i] && face[i - 1] && levels[i] == levels[i - 1]) {
+            face[i] = face[i - 1];
+        }
+    }
+    for (std::size_t i = n - 1; i > 0; --i) {
+        if (!face[i - 1] && face[i] && levels[i] == levels[i - 1]) {
+            face[i - 1] = face[i];
+        }
+    }
+
+    std::vector<LogicalRun> runs;
+    for (std::size_t i = 0; i < n; ++i) {
+        const FontFace f = face[i].value_or(FontFace::Latin);
+        if (runs.empty() || runs.back().level != levels[i] || runs.back().face != f) {
+            runs.push_back(LogicalRun{i, i + 1, levels[i], f});
+        } else {
+            runs.back().end = i + 1;
+        }
+    }
+
+    // Rule L2 on whole runs: from the highest level down to the lowest odd
+    // one, reverse every stretch of runs at that level or above.
+    int highest = 0;
+    int lowestOdd = 1000;
+    for (const auto& r : runs) {
+        highest = std::max<int>(highest, r.level);
+        if (r.level % 2 == 1) {
+            lowestOdd = std::min<int>(lowestOdd, r.level);
+        }
+    }
+    for (int level = highest; level >= lowestOdd && level > 0; --level) {
+        std::size_t i = 0;
+        while (i < runs.size()) {
+            if (runs[i].level < level) {
+                ++i;
+                continue;
+            }
+            std::size_t j = i;
+            while (j < runs.size() && runs[j].level >= level) {
+                ++j;
+            }
+            std::reverse(runs.begin() + static_cast<std::ptrdiff_t>(i),
+                         runs.begin() + static_cast<std::ptrdiff_t>(j));
+            i = j;
+        }
+    }
+
+    std::vector<TextRun> out;
+    out.reserve(runs.size());
+    for (const auto& r : runs) {
+        const std::size_t b = d.offsets[r.begin];
+        const std::size_t e = d.offsets[r.end];
+        out.push_back(TextRun{std::string(line.substr(b, e - b)), r.level % 2 == 1, r.face});
+    }
+    return out;
+}
+
+std::vector<std::string> SplitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t nl = text.find('\n', start);
+        std::string_view line = text.substr(start, nl == std::string_view::npos ? nl : nl - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        lines.emplace_back(line);
+        if (nl == std::string_view::npos) {
+            break;
+        }
+        start = nl + 1;
+    }
+    return lines;
+}
+
+std::vector<std::string> WrapLines(std::string_view text, float maxWidth,
+                                   const std::function<float(std::string_view)>& measure) {
+    std::vector<std::string> out;
+    for (const std::string& paragraph : SplitLines(text)) {
+        std::vector<std::string_view> words;
+        std::string_view rest = paragraph;
+        while (!rest.empty()) {
+            const std::size_t sp = rest.find(' ');
+            if (sp != 0) {
+                words.push_back(rest.substr(0, sp));
+            }
+            if (sp == std::string_view::npos) {
+                break;
+            }
+            rest.remove_prefix(sp + 1);
+        }
+        if (words.empty()) {
+            out.emplace_back();
+            continue;
+        }
+        std::string line;
+        for (std::string_view word : words) {
+            std::string candidate =
+                line.empty() ? std::string(word) : line + " " + std::string(word);
+            if (line.empty() || measure(candidate) <= maxWidth) {
+                line = std::move(candidate);
+            } else {
+                out.push_back(std::move(line));
+                line = std::string(word);
+            }
+            // A word wider than the line is broken between letters.
+            while (measure(line) > maxWidth) {
+                const Decoded d = Decode(line);
+                std::size_t fit = 1;
+                while (fit + 1 < d.chars.size() &&
+                       measure(std::string_view(line).substr(0, d.offsets[fit + 1])) <= maxWidth) {
+                    ++fit;
+                }
+                if (fit >= d.chars.size()) {
+                    break;
+                }
+                out.push_back(line.substr(0, d.offsets[fit]));
+                line = line.substr(d.offsets[fit]);
+            }
+        }
+        out.push_back(std::move(line));
+    }
+    return out;
+}
+
+}  // namespace desktop

@@ -1,0 +1,140 @@
+#include "host/desktop/text_runs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using desktop::BaseDirection;
+using desktop::FontFace;
+using desktop::TextRun;
+
+const FontFace kLatin = FontFace::Latin;
+const FontFace kArabic = FontFace::Arabic;
+
+struct RunCase {
+    const char* name;
+    std::string text;
+    std::vector<TextRun> visual;  // left to right
+};
+
+void PrintTo(const RunCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SplitRuns : public testing::TestWithParam<RunCase> {};
+
+TEST_P(SplitRuns, GivesRunsInVisualOrderWithAFontEach) {
+    const RunCase& c = GetParam();
+
+    const std::vector<TextRun> runs = desktop::SplitRuns(c.text);
+
+    ASSERT_EQ(runs.size(), c.visual.size());
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_EQ(runs[i].text, c.visual[i].text) << "run " << i;
+        EXPECT_EQ(runs[i].rtl, c.visual[i].rtl) << "run " << i;
+        EXPECT_EQ(runs[i].face, c.visual[i].face) << "run " << i;
+    }
+}
+
+// "مرحبا" hello, "كيف حالك" how are you, "السعر" the price, "دولار" dollar.
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SplitRuns,
+    testing::Values(
+        RunCase{"Latin", "Dungeon Craft", {{"Dungeon Craft", false, kLatin}}},
+        RunCase{"Cyrillic", "Анимация игрока", {{"Анимация игрока", false, kLatin}}},
+        RunCase{"Arabic", "كيف حالك", {{"كيف حالك", true, kArabic}}},
+        RunCase{"ArabicWithALatinName",
+                "مرحبا Steve كيف",
+                {{" كيف", true, kArabic}, {"Steve", false, kLatin}, {"مرحبا ", true, kArabic}}},
+        RunCase{"ArabicWithANumber",
+                "السعر 25 دولار",
+                {{" دولار", true, kArabic}, {"25", false, kLatin}, {"السعر ", true, kArabic}}},
+        RunCase{"LatinWithAnArabicWord",
+                "Hello مرحبا world",
+                {{"Hello ", false, kLatin}, {"مرحبا", true, kArabic}, {" world", false, kLatin}}},
+        RunCase{"ArabicWithTwoLatinWords",
+                "مرحبا PvP set",
+                {{"PvP set", false, kLatin}, {"مرحبا ", true, kArabic}}},
+        RunCase{"Empty", "", {}}),
+    [](const testing::TestParamInfo<RunCase>& i) { return std::string(i.param.name); });
+
+TEST(SplitRuns, KeepsEveryByteOfBrokenUtf8) {
+    const std::string bad =
+        "ab\xC3(\xFF"
+        "cd";
+
+    const auto runs = desktop::SplitRuns(bad);
+
+    std::string joined;
+    for (const auto& r : runs) {
+        joined += r.text;
+    }
+    EXPECT_EQ(joined, bad);
+}
+
+TEST(SplitRuns, AForcedDirectionOverridesTheFirstLetter) {
+    const auto runs = desktop::SplitRuns("abc مرحبا", BaseDirection::RightToLeft);
+
+    ASSERT_EQ(runs.size(), 2U);
+    EXPECT_EQ(runs[0].text, " مرحبا");
+    EXPECT_EQ(runs[1].text, "abc");
+}
+
+TEST(ParagraphDirection, FollowsTheFirstStrongLetter) {
+    EXPECT_EQ(desktop::ParagraphDirection("25 كيف abc"), BaseDirection::RightToLeft);
+    EXPECT_EQ(desktop::ParagraphDirection("25 abc كيف"), BaseDirection::LeftToRight);
+    EXPECT_EQ(desktop::ParagraphDirection("123 !"), BaseDirection::LeftToRight);
+    EXPECT_EQ(desktop::ParagraphDirection(""), BaseDirection::LeftToRight);
+}
+
+// Ten units a byte: easy to reason about.
+float Measure(std::string_view s) {
+    return static_cast<float>(s.size()) * 10.0F;
+}
+
+struct WrapCase {
+    const char* name;
+    std::string text;
+    float width;
+    std::vector<std::string> lines;
+};
+
+void PrintTo(const WrapCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WrapLines : public testing::TestWithParam<WrapCase> {};
+
+TEST_P(WrapLines, BreaksAtSpacesWithinTheWidth) {
+    const WrapCase& c = GetParam();
+
+    EXPECT_EQ(desktop::WrapLines(c.text, c.width, Measure), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, WrapLines,
+    testing::Values(WrapCase{"Fits", "one two", 100.0F, {"one two"}},
+                    WrapCase{"ExactlyFits", "one two", 70.0F, {"one two"}},
+                    WrapCase{"Breaks", "one two three four", 90.0F, {"one two", "three", "four"}},
+                    WrapCase{"HardBreaksStay", "one\ntwo three", 200.0F, {"one", "two three"}},
+                    WrapCase{"RunsOfSpacesGo", "one   two", 30.0F, {"one", "two"}},
+                    WrapCase{"LongWordIsCut", "abcdefghij xy", 40.0F, {"abcd", "efgh", "ij", "xy"}},
+                    WrapCase{"NarrowerThanALetter", "ab", 5.0F, {"a", "b"}},
+                    WrapCase{"Empty", "", 100.0F, {""}}),
+    [](const testing::TestParamInfo<WrapCase>& i) { return std::string(i.param.name); });
+
+TEST(WrapLines, NeverCutsInsideAMultiByteLetter) {
+    const auto lines = desktop::WrapLines("Анимация", 40.0F, Measure);
+
+    std::string joined;
+    for (const auto& l : lines) {
+        EXPECT_EQ(l.size() % 2, 0U) << l;  // two bytes a Cyrillic letter
+        joined += l;
+    }
+    EXPECT_EQ(joined, "Анимация");
+}
+
+}  // namespace
