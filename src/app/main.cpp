@@ -152,7 +152,11 @@ int RunScenario(const Options& o, const std::filesystem::path& exeDir) {
     sim::SimOptions so;
     so.content = std::filesystem::path(o.content.empty() ? std::string(CATALOGUE_DEFAULT_CONTENT)
                                                          : o.content);
-    so.packaged = o.content.empty() ? exeDir / "packaged" : so.content / "packaged";
+    if (!o.packaged.empty()) {
+        so.packaged = o.packaged;
+    } else {
+        so.packaged = o.content.empty() ? exeDir / "packaged" : so.content / "packaged";
+    }
     sim::SimHost host(registry, so);
     if (!o.language.empty()) {
         platform::SystemLanguage l{};
