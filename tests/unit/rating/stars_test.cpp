@@ -97,8 +97,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, StarRow,
                                            Case{"starsactive", "Close33", "+++--", "+-"},
                                            Case{"starsactive", "Market11", "++++-", "-+"},
                                            Case{"starsactive", "Market22", "+++++", "-+"}),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                             return std::string(info.param.type) + "_" + info.param.handler;
+                         [](const ::testing::TestParamInfo<Case>& param) {
+                             return std::string(param.param.type) + "_" + param.param.handler;
                          });
 
 TEST(StarRowStart, StarsHidesItsLitStarsAndButtonsStarsactiveLeavesThem) {

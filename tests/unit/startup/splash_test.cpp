@@ -84,8 +84,8 @@ TEST_P(SplashRedirect, FlagRisesInTheFrameOfTheLoadBeforeTheSceneEnds) {
 INSTANTIATE_TEST_SUITE_P(Both, SplashRedirect,
                          ::testing::Values(Redirect{"Splash", "1/1", 1},
                                            Redirect{"Splash1", "0/2", 2}),
-                         [](const ::testing::TestParamInfo<Redirect>& info) {
-                             return std::string(info.param.type);
+                         [](const ::testing::TestParamInfo<Redirect>& param) {
+                             return std::string(param.param.type);
                          });
 
 TEST_F(SplashTest, ExitAsksToQuitAndTheEndHooksRunWhenTheHostStops) {
