@@ -1,8 +1,11 @@
 // The baseline of the desktop benchmarks: opens a window of the app's size
 // with the same renderer, presents one cleared frame and exits (or, with
 // --idle SECONDS, then waits for events that long, as a quiet app would).
+// With CATALOGUE_LAUNCHED_NS set (the launcher's steady clock), it prints how
+// long after launch the frame was presented, as the app does.
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +34,13 @@ int main(int argc, char** argv) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
+    if (const char* launched = std::getenv("CATALOGUE_LAUNCHED_NS")) {
+        const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                             std::chrono::steady_clock::now().time_since_epoch())
+                             .count();
+        std::fprintf(stderr, "first frame presented %.1f ms after launch\n",
+                     static_cast<double>(now - std::atoll(launched)) / 1e6);
+    }
     const Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(idleSeconds) * 1000U;
     while (SDL_GetTicks64() < end) {
         SDL_Event e;

@@ -18,33 +18,122 @@ SDL_FRect ToSdl(const PixelRect& r) {
 
 }  // namespace
 
-PictureCache::PictureCache(SDL_Renderer* renderer, std::filesystem::path folder,
+PictureCache::PictureCache(std::filesystem::path folder,
                            std::function<void(const std::string&)> reportError)
-    : renderer_(renderer), folder_(std::move(folder)), reportError_(std::move(reportError)) {}
+    : folder_(std::move(folder)), reportError_(std::move(reportError)) {}
 
 PictureCache::~PictureCache() {
-    for (auto& [name, t] : textures_) {
-        if (t != nullptr) {
-            SDL_DestroyTexture(t);
+    for (auto& [name, f] : pending_) {
+        Decoded d = f.get();
+        if (d.surface != nullptr) {
+            SDL_FreeSurface(d.surface);
+        }
+    }
+    for (auto& [name, p] : textures_) {
+        if (p.texture != nullptr) {
+            SDL_DestroyTexture(p.texture);
         }
     }
 }
 
-SDL_Texture* PictureCache::Get(const std::string& name) {
+namespace {
+
+bool Opaque(SDL_Surface* s) {
+    if (!SDL_ISPIXELFORMAT_ALPHA(s->format->format) && s->format->palette == nullptr) {
+        return true;
+    }
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (argb == nullptr) {
+        return false;
+    }
+    bool opaque = true;
+    for (int y = 0; y < argb->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
+                                                          y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x) {
+            if ((row[x] >> 24U) != 0xFFU) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_FreeSurface(argb);
+    return opaque;
+}
+
+// Runs on any thread: SDL_image decodes into a surface, and SDL keeps its
+// error text per thread.
+PictureCache::Decoded Decode(const std::filesystem::path& path) {
+    PictureCache::Decoded d;
+    d.surface = IMG_Load(path.c_str());
+    if (d.surface == nullptr) {
+        d.error = IMG_GetError();
+    } else {
+        d.opaque = Opaque(d.surface);
+    }
+    return d;
+}
+
+void Collect(const platform::Node& n, std::vector<std::string>& out) {
+    if (!n.activeSelf()) {
+        return;
+    }
+    if (n.image && !n.image->sprite.empty()) {
+        out.push_back(n.image->sprite);
+    }
+    if (n.rawImage && !n.rawImage->texture.empty()) {
+        out.push_back(n.rawImage->texture);
+    }
+    for (const platform::Node* c : n.children()) {
+        Collect(*c, out);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> PicturesOf(const std::vector<platform::Node*>& roots) {
+    std::vector<std::string> out;
+    for (const platform::Node* r : roots) {
+        Collect(*r, out);
+    }
+    return out;
+}
+
+void PictureCache::Preload(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        if (textures_.contains(name) || pending_.contains(name)) {
+            continue;
+        }
+        pending_.emplace(name, std::async(std::launch::async, Decode, folder_ / name));
+    }
+}
+
+PictureCache::Picture PictureCache::Get(const std::string& name) {
     if (auto it = textures_.find(name); it != textures_.end()) {
         return it->second;
     }
-    const std::filesystem::path path = folder_ / name;
-    SDL_Texture* t = IMG_LoadTexture(renderer_, path.c_str());
-    if (t == nullptr) {
-        if (reportError_) {
-            reportError_("picture " + path.string() + " cannot be shown: " + IMG_GetError());
-        }
+    Decoded d;
+    if (auto it = pending_.find(name); it != pending_.end()) {
+        d = it->second.get();
+        pending_.erase(it);
     } else {
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        d = Decode(folder_ / name);
     }
-    textures_.emplace(name, t);
-    return t;
+    Picture p;
+    p.opaque = d.opaque;
+    if (d.surface != nullptr) {
+        p.texture =
+            renderer_ != nullptr ? SDL_CreateTextureFromSurface(renderer_, d.surface) : nullptr;
+        if (p.texture == nullptr) {
+            d.error = SDL_GetError();
+        }
+        SDL_FreeSurface(d.surface);
+    }
+    if (p.texture == nullptr && reportError_) {
+        reportError_("picture " + (folder_ / name).string() + " cannot be shown: " + d.error);
+    }
+    textures_.emplace(name, p);
+    return p;
 }
 
 void Canvas::Fill(const Box& box, const platform::Color& c) {
@@ -72,7 +161,9 @@ void Canvas::Picture(const Box& box, const std::string& name, const platform::Co
         return;
     }
     const Box shown{box.cx - box.w / 2 + box.w * f / 2, box.cy, box.w * f, box.h};
-    SDL_Texture* t = name.empty() ? nullptr : pictures_.Get(name);
+    const PictureCache::Picture picture =
+        name.empty() ? PictureCache::Picture{} : pictures_.Get(name);
+    SDL_Texture* t = picture.texture;
     if (t == nullptr) {
         Fill(shown, c);
         return;
@@ -82,6 +173,9 @@ void Canvas::Picture(const Box& box, const std::string& name, const platform::Co
     SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
     const SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(static_cast<float>(tw) * f))),
                        th};
+    // Blending an opaque full-screen picture is most of a software frame.
+    SDL_SetTextureBlendMode(
+        t, picture.opaque && c.a >= 1.0F ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(t, Byte(c.r), Byte(c.g), Byte(c.b));
     SDL_SetTextureAlphaMod(t, Byte(c.a));
     const SDL_FRect dst = ToSdl(transform_.ToPixels(shown));

@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "host/desktop/layout.h"
 #include "host/desktop/text_renderer.h"
@@ -18,21 +20,39 @@ namespace desktop {
 // Pictures from the packaged-files folder, loaded once each with SDL_image.
 class PictureCache {
 public:
-    PictureCache(SDL_Renderer* renderer, std::filesystem::path folder,
-                 std::function<void(const std::string&)> reportError);
+    PictureCache(std::filesystem::path folder, std::function<void(const std::string&)> reportError);
     ~PictureCache();
     PictureCache(const PictureCache&) = delete;
     PictureCache& operator=(const PictureCache&) = delete;
 
-    // Null when the picture cannot be read; that is reported once.
-    SDL_Texture* Get(const std::string& name);
+    // Decodes pictures on other threads, such as while the window opens.
+    void Preload(const std::vector<std::string>& names);
+    // The renderer the textures are made for; before the first Get.
+    void Attach(SDL_Renderer* renderer) { renderer_ = renderer; }
+
+    struct Picture {
+        SDL_Texture* texture = nullptr;
+        bool opaque = false;  // every pixel fully opaque: drawn without blending
+    };
+    // A null texture when the picture cannot be read; that is reported once.
+    Picture Get(const std::string& name);
+
+    struct Decoded {
+        SDL_Surface* surface = nullptr;
+        bool opaque = false;
+        std::string error;
+    };
 
 private:
-    SDL_Renderer* renderer_;
+    SDL_Renderer* renderer_ = nullptr;
     std::filesystem::path folder_;
     std::function<void(const std::string&)> reportError_;
-    std::unordered_map<std::string, SDL_Texture*> textures_;
+    std::unordered_map<std::string, Picture> textures_;
+    std::unordered_map<std::string, std::future<Decoded>> pending_;
 };
+
+// The sprites and textures of the nodes shown under `roots`.
+std::vector<std::string> PicturesOf(const std::vector<platform::Node*>& roots);
 
 // Draws in layout units onto a renderer: boxes, pictures and text. Both the
 // scene and the stand-in services' overlays draw through it.

@@ -87,6 +87,7 @@ private:
     void RunFrame();
     void Draw();
     void SaveScreenshot();
+    void ReportLaunch() const;
     std::uint64_t Look() const;
     std::optional<std::int64_t> ServiceDue() const;
     void UpdateScreen();
@@ -211,29 +212,11 @@ bool DesktopHost::Open() {
         h = std::clamp(usable.h * 9 / 10, 320, 1280);
         w = h * 9 / 16;
     }
-    window_ = SDL_CreateWindow("Catalogue", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window_ == nullptr) {
-        std::fprintf(stderr, "catalogue: cannot open a window: %s\n", SDL_GetError());
-        return false;
-    }
-    SDL_SetWindowMinimumSize(window_, 180, 320);
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr) {
-        std::fprintf(stderr, "catalogue: cannot draw in the window: %s\n", SDL_GetError());
-        return false;
-    }
-    const FontFiles fonts = FindFonts(options_.exeDir);
-    if (fonts.latin.empty()) {
-        std::fprintf(stderr, "catalogue: no fonts found beside the app or in the system\n");
-    }
-    text_ = std::make_unique<TextRenderer>(renderer_, fonts);
-    pictures_ = std::make_unique<PictureCache>(renderer_, options_.packaged,
-                                               [this](const std::string& line) {
-                                                   if (engine_) {
-                                                       engine_->LogError(line);
-                                                   }
-                                               });
+    pictures_ = std::make_unique<PictureCache>(options_.packaged, [this](const std::string& line) {
+        if (engine_) {
+            engine_->LogError(line);
+        }
+    });
 
     const std::string packageId(settings::kPackageIdentifier);
     storage_ = options_.storage.empty()
@@ -283,8 +266,34 @@ bool DesktopHost::Open() {
     platform::SetFiles(files_.get());
     platform::SetGallery(gallery_.get());
     platform::SetJava(java_.get());
+    engine_->SetScreen({w, h});
+    if (!engine_->Boot(0)) {
+        return false;
+    }
+    // The first scene's pictures decode while the window and its renderer
+    // come up, which is most of the start-up time.
+    pictures_->Preload(PicturesOf(engine_->scene()->roots()));
+
+    window_ = SDL_CreateWindow("Catalogue", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_ == nullptr) {
+        std::fprintf(stderr, "catalogue: cannot open a window: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 180, 320);
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ == nullptr) {
+        std::fprintf(stderr, "catalogue: cannot draw in the window: %s\n", SDL_GetError());
+        return false;
+    }
+    const FontFiles fonts = FindFonts(options_.exeDir);
+    if (fonts.latin.empty()) {
+        std::fprintf(stderr, "catalogue: no fonts found beside the app or in the system\n");
+    }
+    text_ = std::make_unique<TextRenderer>(renderer_, fonts);
+    pictures_->Attach(renderer_);
     UpdateScreen();
-    return engine_->Boot(0);
+    return true;
 }
 
 void DesktopHost::UpdateScreen() {
@@ -497,8 +506,11 @@ void DesktopHost::RunFrame() {
     const std::uint64_t after = Look();
     // Per-frame hooks act on what the frame before set (an answer, a press),
     // so a change is followed by a few more frames before the loop sleeps.
-    if (frameWanted_ || delivered_ || sceneChanged || after != before) {
+    if (frameWanted_ || delivered_ || sceneChanged) {
         settle_ = kSettleFrames;
+    } else if (after != before) {
+        // A sequence changed something; a per-frame hook may act on it next.
+        settle_ = std::max(settle_ - 1, 1);
     } else if (settle_ > 0) {
         --settle_;
     }
@@ -524,6 +536,9 @@ void DesktopHost::Draw() {
     drawnLook_ = Look();
     drawWanted_ = false;
     ++framesDrawn_;
+    if (options_.stats) {
+        std::fprintf(stderr, "catalogue: frame drawn at %.1f ms\n", static_cast<double>(now) / 1e6);
+    }
 }
 
 void DesktopHost::SaveScreenshot() {
@@ -547,6 +562,20 @@ void DesktopHost::SaveScreenshot() {
         std::fprintf(stderr, "catalogue: wrote %s\n", file.c_str());
     }
     SDL_FreeSurface(s);
+}
+
+void DesktopHost::ReportLaunch() const {
+    // The benchmark passes its clock at launch, so that start-up is measured
+    // to the first present and not to the end of the process.
+    const char* launched = std::getenv("CATALOGUE_LAUNCHED_NS");
+    if (launched == nullptr) {
+        return;
+    }
+    const auto now =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(SteadyClock::now().time_since_epoch())
+            .count();
+    const double ms = static_cast<double>(now - std::atoll(launched)) / 1e6;
+    std::fprintf(stderr, "first frame presented %.1f ms after launch\n", ms);
 }
 
 int DesktopHost::Run() {
@@ -583,6 +612,9 @@ int DesktopHost::Run() {
         }
         if (drawWanted_ || Look() != drawnLook_) {
             Draw();
+            if (framesDrawn_ == 1) {
+                ReportLaunch();
+            }
             if (options_.exitAfterFirstFrame) {
                 break;
             }

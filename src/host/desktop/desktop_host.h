@@ -26,7 +26,7 @@ struct DesktopOptions {
     int windowWidth = 0;  // 0: fitted to the display
     int windowHeight = 0;
     bool exitAfterFirstFrame = false;  // for the start-up benchmark
-    bool stats = false;                // print frames run and drawn at exit
+    bool stats = false;  // print each drawn frame's time, and the frames run and drawn at exit
 };
 
 // Opens the window and runs the app until it quits; returns the exit status.

@@ -47,7 +47,8 @@ bool OffscreenRenderer::Render(const std::vector<platform::Node*>& roots, int wi
             return false;
         }
         text_ = std::make_unique<TextRenderer>(renderer_, fonts_);
-        pictures_ = std::make_unique<PictureCache>(renderer_, packaged_, reportError_);
+        pictures_ = std::make_unique<PictureCache>(packaged_, reportError_);
+        pictures_->Attach(renderer_);
     }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
