@@ -92,6 +92,9 @@ bool Engine::BootFile(const std::string& path) {
 }
 
 void Engine::Frame(std::int64_t deltaNanos) {
+    if (stopped_) {
+        return;
+    }
     ++frame_;
     now_ += deltaNanos;
     if (scene_) {
@@ -99,13 +102,21 @@ void Engine::Frame(std::int64_t deltaNanos) {
         RunInput();
         RunUpdates();
         RunSequences();
-        if (!pendingLoad_ && hooks_.deliverCallbacks) {
+        if (!Halted() && hooks_.deliverCallbacks) {
             hooks_.deliverCallbacks();
         }
     }
     inputs_.clear();
     backKeyDown_ = false;
     pointerPressed_ = false;
+    if (quit_) {
+        // Quitting wins over a load asked for in the same frame; the end hooks
+        // run now, and no further frame runs.
+        pendingLoad_.reset();
+        Shutdown();
+        stopped_ = true;
+        return;
+    }
     CarryOutLoad();
 }
 
@@ -113,7 +124,7 @@ void Engine::RunStarts() {
     // Start hooks may show more nodes; those start in this pass too when they
     // come later in the list, otherwise in the next frame.
     const auto& scripts = scene_->scripts();
-    for (std::size_t i = 0; i < scripts.size() && !pendingLoad_; ++i) {
+    for (std::size_t i = 0; i < scripts.size() && !Halted(); ++i) {
         ScriptSlot& s = *scripts[i];
         if (!s.started && s.node->activeInHierarchy()) {
             s.started = true;
@@ -123,7 +134,7 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunInput() {
-    while (!inputs_.empty() && !pendingLoad_) {
+    while (!inputs_.empty() && !Halted()) {
         input::Event e = std::move(inputs_.front());
         inputs_.pop_front();
         Deliver(e);
@@ -137,7 +148,7 @@ void Engine::Press(const platform::Node& node) {
     }
     const std::vector<Binding> copy = *bindings;
     for (const Binding& b : copy) {
-        if (pendingLoad_) {
+        if (Halted()) {
             break;
         }
         Guarded(b.target->type->name + "." + b.handler->name,
@@ -211,7 +222,7 @@ void Engine::RunUpdates() {
         }
     }
     for (ScriptSlot* s : due) {
-        if (pendingLoad_) {
+        if (Halted()) {
             break;
         }
         if (s->node->activeInHierarchy()) {
@@ -221,9 +232,9 @@ void Engine::RunUpdates() {
 }
 
 void Engine::RunSequences() {
-    const auto halt = [this] { return pendingLoad_.has_value(); };
+    const auto halt = [this] { return Halted(); };
     const auto& scripts = scene_->scripts();
-    for (std::size_t i = 0; i < scripts.size() && !pendingLoad_; ++i) {
+    for (std::size_t i = 0; i < scripts.size() && !Halted(); ++i) {
         scripts[i]->script->StepSequences(frame_, now_, halt);
     }
 }

@@ -81,6 +81,8 @@ public:
 
     Scene* scene() const { return scene_.get(); }
     bool quitRequested() const { return quit_; }
+    // True once a quit was carried out: the scene has ended and frames do nothing.
+    bool stopped() const { return stopped_; }
     bool loadPending() const { return pendingLoad_.has_value(); }
     const std::vector<LogLine>& log() const { return log_; }
     // Earliest engine time at which a waiting sequence may end, if any waits on time.
@@ -114,6 +116,7 @@ private:
     void Deliver(const input::Event& event);
     void Press(const platform::Node& node);
     void CarryOutLoad();
+    bool Halted() const { return pendingLoad_.has_value() || quit_; }
     bool Replace(std::unique_ptr<Scene> next);
     std::unique_ptr<Scene> Read(const std::string& path);
 
@@ -129,6 +132,7 @@ private:
     bool backKeyDown_ = false;
     bool pointerPressed_ = false;
     bool quit_ = false;
+    bool stopped_ = false;
     platform::SystemLanguage language_ = platform::SystemLanguage::English;
     platform::RuntimePlatform platform_ = platform::RuntimePlatform::Android;
     platform::Resolution screen_{1080, 1920};

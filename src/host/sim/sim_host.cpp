@@ -105,7 +105,8 @@ void SimHost::Advance(double seconds) {
         RunFrame();
     }
     const auto target = engine_->timeNanos() + static_cast<std::int64_t>(seconds * 1e9 + 0.5);
-    while (engine_->timeNanos() + 1000 < target) {
+    // After a quit no frame runs, so time stands still too.
+    while (!engine_->stopped() && engine_->timeNanos() + 1000 < target) {
         RunFrame();
     }
 }

@@ -139,3 +139,19 @@ TEST(Lifecycle, ErrorInHookIsLoggedAndEndsThatCallAlone) {
     EXPECT_TRUE(h.engine().log()[0].error);
     EXPECT_EQ(h.engine().log()[0].text, "Exception in Thrower.Start: boom");
 }
+
+TEST(Lifecycle, QuitEndsTheSceneAtEndOfFrameAndStopsFrames) {
+    Harness h({kTwoPanels});
+    h.Boot(0);
+    h.Frame();
+    Journal().clear();
+
+    platform::Quit();
+    platform::LoadScene(0);
+    h.Frame();
+    h.Frames(3);
+
+    EXPECT_THAT(Journal(), ElementsAre("a.OnDestroy"));
+    EXPECT_TRUE(h.engine().stopped());
+    EXPECT_EQ(h.engine().scene(), nullptr);
+}

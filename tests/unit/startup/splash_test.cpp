@@ -88,14 +88,16 @@ INSTANTIATE_TEST_SUITE_P(Both, SplashRedirect,
                              return std::string(param.param.type);
                          });
 
-TEST_F(SplashTest, ExitAsksToQuitAndTheEndHooksRunWhenTheHostStops) {
+TEST_F(SplashTest, ExitEndsTheAppAtTheEndOfItsFrame) {
     h.Load(SplashScene("Splash"));
     h.host().RunFrame();
 
     h.Tap("exit");
 
     EXPECT_TRUE(h.engine().quitRequested());
-    EXPECT_TRUE(Seen().empty());
-    h.engine().Shutdown();
     EXPECT_EQ(Seen().size(), 1U);
+    // Nothing runs after the quit: the pending redirect never fires.
+    h.host().Advance(6);
+    EXPECT_TRUE(h.engine().stopped());
+    EXPECT_EQ(Splash::SceneNumber, 0);
 }
