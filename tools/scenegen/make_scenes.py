@@ -72,12 +72,16 @@ def title(id, text, y=760, size=72):
     return label(id, text, 0, y, 960, 120, size)
 
 
-# Captions and titles the theme recolours, gathered while laying out.
-captions, titles = [], []
+# Captions and titles the theme recolours, gathered while laying out. Captions
+# on the green accent buttons take the title colour, so they stay legible.
+captions, titles, accent_captions = [], [], []
 
 
 def cap(n):
-    captions.append(n["id"])
+    if n["image"].get("sprite", "").endswith("button_accent.png"):
+        accent_captions.append(n["id"])
+    else:
+        captions.append(n["id"])
     return n
 
 
@@ -97,7 +101,7 @@ def theme(extra_one=(), extra_two=(), loading=None, loading_back=None):
     if loading_back:
         fields["LoadingBack"] = loading_back
     one = captions[18:] + list(extra_one)
-    two = titles[5:] + list(extra_two)
+    two = titles[5:] + accent_captions + list(extra_two)
     if one:
         fields["one"] = one
     if two:
@@ -145,7 +149,7 @@ def background():
 
 
 def splash():
-    captions.clear(); titles.clear()
+    captions.clear(); titles.clear(); accent_captions.clear()
     kids = [background(),
             picture("logo", "logo.png", 0, 260, 520, 520),
             tit(label("gameName1", "Add-ons & Skins", 0, -120, 960, 120, 84)),
@@ -163,7 +167,7 @@ def splash():
 
 
 def welcome():
-    captions.clear(); titles.clear()
+    captions.clear(); titles.clear(); accent_captions.clear()
     kids = [background(),
             picture("logo", "logo.png", 0, 420, 360, 360),
             tit(label("welcomeTitle", "Welcome!", 0, 120, 960, 120, 80)),
@@ -179,7 +183,7 @@ def welcome():
 
 
 def menu():
-    captions.clear(); titles.clear()
+    captions.clear(); titles.clear(); accent_captions.clear()
     back = [("menu", "Back", "s2")]
 
     s1 = screen("s1", [
@@ -357,7 +361,7 @@ def menu():
 
 
 def express_scene(number, name, title_text, addon, extra_kids, scripts, prompt=None):
-    captions.clear(); titles.clear()
+    captions.clear(); titles.clear(); accent_captions.clear()
     kids = [background(),
             tit(title("title", title_text)),
             picture("icon", "addon%d_icon.png" % addon, 0, 400, 420, 420)] + extra_kids
