@@ -18,6 +18,7 @@
 #include "host/common/desktop_gallery.h"
 #include "host/common/desktop_java.h"
 #include "host/common/opener.h"
+#include "host/desktop/analytics_local.h"
 #include "host/desktop/canvas.h"
 #include "host/desktop/frame_schedule.h"
 #include "host/desktop/house_ads.h"
@@ -29,6 +30,7 @@
 #include "host/desktop/text_renderer.h"
 #include "host/desktop/url_opener.h"
 #include "host/sim/sim_host.h"
+#include "platform/analytics.h"
 #include "platform/files.h"
 #include "platform/gallery.h"
 #include "platform/java.h"
@@ -117,6 +119,7 @@ private:
     std::unique_ptr<host::DesktopFiles> files_;
     std::unique_ptr<host::DesktopGallery> gallery_;
     std::unique_ptr<host::DesktopJava> java_;
+    std::unique_ptr<LocalAnalytics> analytics_;
     host::DesktopOpener fileOpener_;
 
     std::optional<Press> press_;
@@ -140,9 +143,11 @@ DesktopHost::~DesktopHost() {
         engine_->Shutdown();
     }
     engine_.reset();
+    platform::SetAnalytics(nullptr);
     platform::SetJava(nullptr);
     platform::SetGallery(nullptr);
     platform::SetFiles(nullptr);
+    analytics_.reset();
     java_.reset();
     gallery_.reset();
     files_.reset();
@@ -265,7 +270,9 @@ bool DesktopHost::Open() {
         });
     platform::SetFiles(files_.get());
     platform::SetGallery(gallery_.get());
+    analytics_ = std::make_unique<LocalAnalytics>(storage_);
     platform::SetJava(java_.get());
+    platform::SetAnalytics(analytics_.get());
     engine_->SetScreen({w, h});
     if (!engine_->Boot(0)) {
         return false;

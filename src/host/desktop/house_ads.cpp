@@ -422,7 +422,7 @@ void HouseAds::Draw(Canvas& c, std::int64_t t) {
         c.Fill(
             Box{screen.cx - screen.w / 2 + barW / 2, screen.cy - screen.h / 2 + 12.0F, barW, 24.0F},
             kit::kAccent);
-        c.Text(Box{0.0F, 220.0F, 800.0F, 300.0F}, "\xE2\x96\xB6 House video", 64.0F, kit::kPaper,
+        c.Text(Box{0.0F, 220.0F, 800.0F, 300.0F}, "House video", 64.0F, kit::kPaper,
                platform::TextAlign::Center, false);
         std::string status;
         if (video_.finished) {
