@@ -11,6 +11,7 @@
 #include "platform/consent.h"
 #include "platform/registry.h"
 
+class SaveOutcome;
 class SaveSkin;
 
 // The main controller of the menu scene: its eleven screens, the interstitial
@@ -149,9 +150,11 @@ private:
     void StartPreloading(AdSetUp setUp);
     void FallBackToSetUpC();
     void ForgetServices();
+    std::shared_ptr<SaveOutcome> StartSave(int skin);
     void SaveSkinAfterReward(int skin, bool& waiting);
     platform::Sequence loadScene(platform::Panel sc);
     platform::Sequence e();
+    platform::Sequence Notice(std::shared_ptr<SaveOutcome> outcome);
     platform::Sequence load();
     platform::Sequence Splash1();
     platform::Sequence Splash2();

@@ -1,17 +1,11 @@
 #include <charconv>
 #include <string>
-#define MENU_WIP_NO_SAVESKIN 1  // WIP: until SaveSkin is defined
 
 #include "menu/main_menu.h"
 #include "menu/service_lookup.h"
 #include "platform/engine.h"
 #include "skins/save_skin.h"
 
-#ifdef MENU_WIP_NO_SAVESKIN
-#define WIP_SAVE(f) (void)0
-#else
-#define WIP_SAVE(f) StartCoroutine(saveskin->f())
-#endif
 namespace {
 
 using platform::AdType;
@@ -165,29 +159,36 @@ void MainMenu::onRewardedVideoShown() {
     Log("onRewardedVideoShown");
 }
 
+// Starts skin N's save on this controller; the notice waits for its outcome.
+std::shared_ptr<SaveOutcome> MainMenu::StartSave(int skin) {
+    auto outcome = std::make_shared<SaveOutcome>();
+    if (!saveskin) {
+        outcome->Report(false);
+        return outcome;
+    }
+    switch (skin) {
+        case 1: StartCoroutine(saveskin->save1(outcome)); break;
+        case 2: StartCoroutine(saveskin->save2(outcome)); break;
+        case 3: StartCoroutine(saveskin->save3(outcome)); break;
+        default: StartCoroutine(saveskin->save4(outcome)); break;
+    }
+    return outcome;
+}
+
 // Skin N's save; its flag alone is cleared; then s9 and the notice.
 void MainMenu::SaveSkinAfterReward(int skin, bool& waiting) {
-    if (saveskin) {
-        switch (skin) {
-            case 1: WIP_SAVE(save1); break;
-            case 2: WIP_SAVE(save2); break;
-            case 3: WIP_SAVE(save3); break;
-            default: WIP_SAVE(save4); break;
-        }
-    }
+    std::shared_ptr<SaveOutcome> outcome = StartSave(skin);
     waiting = false;
     Back(s9);
-    Toast();
+    StartCoroutine(Notice(std::move(outcome)));
 }
 
 void MainMenu::onRewardedVideoFinished(double amount, std::string_view name) {
     if (isDown) {
         StartCoroutine(load());
         // Always skin 2, whichever add-on or skin is chosen.
-        if (saveskin) {
-            WIP_SAVE(save2);
-        }
-        Toast();
+        std::shared_ptr<SaveOutcome> outcome = StartSave(2);
+        StartCoroutine(Notice(std::move(outcome)));
         isDown = false;
         Back(s6);
     } else if (SaveSkin::isSkin1) {

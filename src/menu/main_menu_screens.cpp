@@ -143,7 +143,21 @@ void MainMenu::Toast() {
 }
 
 platform::Sequence MainMenu::e() {
+    return Notice(nullptr);
+}
+
+// The notice 1 second on; after a rewarded save only once that save has put
+// the picture in the gallery, and not at all when it failed.
+platform::Sequence MainMenu::Notice(std::shared_ptr<SaveOutcome> outcome) {
     co_await platform::WaitForSeconds(1.0);
+    if (outcome) {
+        if (!outcome->isDone()) {
+            co_await platform::WaitFor(*outcome);
+        }
+        if (!outcome->saved()) {
+            co_return;
+        }
+    }
     toast.SetText(kSavedToGallery.For(GetDisplayLanguage()));
     toast.SetActive(true);
     co_await platform::WaitForSeconds(2.0);

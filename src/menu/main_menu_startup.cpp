@@ -1,5 +1,4 @@
 #include <string>
-#define MENU_WIP_NO_SAVESKIN 1  // WIP: until SaveSkin is defined
 
 #include "config/doduvezer.h"
 #include "menu/main_menu.h"
@@ -35,9 +34,7 @@ void MainMenu::Start() {
     interIsShow = false;
     isDown = false;
     // Not placed in the scene: only its save sequences are used, run here.
-#ifndef MENU_WIP_NO_SAVESKIN
     saveskin = std::make_unique<SaveSkin>();
-#endif
     LoadA = true;
 }
 
