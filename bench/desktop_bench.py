@@ -81,8 +81,8 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("build", nargs="?", default="build/default")
     ap.add_argument("--runs", type=int, default=7)
-    ap.add_argument("--warmup", type=float, default=25.0,
-                    help="seconds before the idle window (the menu is up after ~16 s)")
+    ap.add_argument("--warmup", type=float, default=35.0,
+                    help="seconds before the idle window (the menu is up after ~26 s)")
     ap.add_argument("--window", type=float, default=10.0)
     ap.add_argument("--headless", action="store_true", help="SDL's dummy video driver")
     ap.add_argument("--content", help="content folder for the app (default: the shipped one)")
