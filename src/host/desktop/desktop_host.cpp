@@ -40,7 +40,7 @@ namespace {
 
 constexpr std::int64_t kFrameInterval = 16'666'667;  // 60 frames a second at most
 constexpr float kDragThreshold = 12.0F;              // pixels before a press becomes a drag
-constexpr float kWheelStep = 90.0F;                  // layout units per wheel notch
+constexpr float kWheelStep = 40.0F;                  // pixels per wheel notch
 constexpr int kSettleFrames = 2;  // frames after a change, for per-frame hooks that react to it
 
 using SteadyClock = std::chrono::steady_clock;
@@ -373,8 +373,8 @@ void DesktopHost::PointerMove(float x, float y) {
     if (!p.dragging && std::hypot(x - p.startX, y - p.startY) < kDragThreshold) {
         return;
     }
-    const Point d = transform_.DeltaToLayout(x - p.lastX, y - p.lastY);
-    engine_->Queue(engine::input::Drag{p.dragTarget, d.x, d.y, !p.dragging});
+    // Drags carry screen pixels, as on the phone, with y turned to grow upward.
+    engine_->Queue(engine::input::Drag{p.dragTarget, x - p.lastX, p.lastY - y, !p.dragging});
     p.dragging = true;
     p.lastX = x;
     p.lastY = y;

@@ -60,10 +60,6 @@ Point LayoutTransform::ToLayout(float px, float py) const {
     return Point{(px - originX_) / scale_, (originY_ - py) / scale_};
 }
 
-Point LayoutTransform::DeltaToLayout(float dx, float dy) const {
-    return Point{dx / scale_, -dy / scale_};
-}
-
 Box ChildBox(const Box& parent, const platform::Node& node) {
     if (!node.rect) {
         return parent;

@@ -39,8 +39,7 @@ struct PixelRect {
 // The canvas box of the whole layout.
 Box CanvasBox();
 
-// Maps layout units to window pixels and back. The y axis flips here and
-// nowhere else.
+// Maps layout units to window pixels and back; the y axis flips here.
 class LayoutTransform {
 public:
     LayoutTransform()
@@ -53,8 +52,6 @@ public:
 
     PixelRect ToPixels(const Box& box) const;
     Point ToLayout(float px, float py) const;
-    // A pointer movement in pixels (y down) as a movement in layout units (y up).
-    Point DeltaToLayout(float dx, float dy) const;
 
 private:
     int width_;

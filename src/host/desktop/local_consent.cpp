@@ -266,8 +266,7 @@ void LocalConsent::Draw(Canvas& c, std::int64_t /*now*/) {
                "information. You can say no: you will still see ads, just less personal ones."
              : "This app shows ads. With your consent, we and our ad partners use data about "
                "this device, such as its advertising identifier, to show ads that suit you and "
-               "to measure them. If you decline, you still see ads, but not personalised ones. "
-               "You can change your mind later in the settings.";
+               "to measure them. If you decline, you still see ads, but not personalised ones.";
     c.Text(Box{0.0F, 130.0F, 820.0F, 640.0F}, body, 40.0F, kit::kInk, platform::TextAlign::Left,
            true);
     c.Text(Box{0.0F, -180.0F, 820.0F, 80.0F},

@@ -47,15 +47,11 @@ TEST(LayoutTransform, YGrowsUpInLayoutAndDownInPixels) {
 
     const desktop::PixelRect r = t.ToPixels(Box{100.0F, 200.0F, 40.0F, 20.0F});
     const Point back = t.ToLayout(r.x + r.w / 2, r.y + r.h / 2);
-    const Point up = t.DeltaToLayout(3.0F, -10.0F);
 
     EXPECT_FLOAT_EQ(r.x, 270.0F + (100.0F - 20.0F) * 0.5F);
     EXPECT_FLOAT_EQ(r.y, 480.0F - (200.0F + 10.0F) * 0.5F);
     EXPECT_FLOAT_EQ(back.x, 100.0F);
     EXPECT_FLOAT_EQ(back.y, 200.0F);
-    // Moving the pointer up the window is a drag with dy > 0.
-    EXPECT_FLOAT_EQ(up.x, 6.0F);
-    EXPECT_FLOAT_EQ(up.y, 20.0F);
 }
 
 // A small tree of nodes, owned here.
