@@ -85,7 +85,6 @@ public:
     bool stopped() const { return stopped_; }
     bool loadPending() const { return pendingLoad_.has_value(); }
     const std::vector<LogLine>& log() const { return log_; }
-    // Earliest engine time at which a waiting sequence may end, if any waits on time.
     std::int64_t frameCount() const { return frame_; }
 
     // platform::EngineApi

@@ -261,13 +261,10 @@ bool DesktopHost::Open() {
     files_ = std::make_unique<host::DesktopFiles>(options_.packaged.string(), storage_.string());
     gallery_ = std::make_unique<host::DesktopGallery>(host::DesktopPicturesFolder());
     java_ = std::make_unique<host::DesktopJava>(
-        std::string(settings::kContentOpenerClass), [this](const std::string& path) {
-            try {
-                fileOpener_.Open(path);
-            } catch (const std::exception& e) {
-                engine_->LogError(std::string("OpenContent: ") + e.what());
-            }
-        });
+        // An opener that cannot start comes back through the bridge as an error
+        // that ends the copy sequence, as a failing plugin would.
+        std::string(settings::kContentOpenerClass),
+        [this](const std::string& path) { fileOpener_.Open(path); });
     platform::SetFiles(files_.get());
     platform::SetGallery(gallery_.get());
     analytics_ = std::make_unique<LocalAnalytics>(storage_);
