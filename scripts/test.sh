@@ -23,7 +23,7 @@ done
 # the second catalogue's content and check its record took effect.
 echo "== second catalogue: build from its own content folder"
 cmake -S . -B build/second -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
+    -DCMAKE_BUILD_TYPE= -DBUILD_TESTING=OFF \
     -DCATALOGUE_CONTENT_DIR="$PWD/tests/fixtures/second-content" >/dev/null
 cmake --build build/second -j "$jobs" --target catalogue packs
 ./build/second/catalogue --check-content tests/fixtures/second-content --packaged build/second/packaged
