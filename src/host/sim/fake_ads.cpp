@@ -16,31 +16,6 @@ std::string B(bool v) {
     return v ? "true" : "false";
 }
 
-bool ParseBool(const std::string& s) {
-    if (s != "true" && s != "false") {
-        throw ScenarioError("expected true or false, not \"" + s + "\"");
-    }
-    return s == "true";
-}
-
-double ParseDouble(const std::string& s) {
-    double v = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || p != s.data() + s.size()) {
-        throw ScenarioError("not a number: \"" + s + "\"");
-    }
-    return v;
-}
-
-int ParseInt(const std::string& s) {
-    int v = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || p != s.data() + s.size()) {
-        throw ScenarioError("not a whole number: \"" + s + "\"");
-    }
-    return v;
-}
-
 AdType ParseScriptedType(const std::string& s) {
     if (s == "interstitial") {
         return AdType::Interstitial;
@@ -72,20 +47,7 @@ FakeAds::~FakeAds() {
 void FakeAds::Deliver() {
     // Callbacks queued while these run (a handler that caches again) wait for
     // the next frame.
-    delivering_ = std::move(queued_);
-    queued_.clear();
-    for (std::size_t i = 0; i < delivering_.size(); ++i) {
-        if (delivering_[i].target == nullptr) {
-            continue;  // forgotten meanwhile
-        }
-        std::function<void()> call = std::move(delivering_[i].call);
-        try {
-            call();
-        } catch (...) {
-            platform::LogException("ads callback", std::current_exception());
-        }
-    }
-    delivering_.clear();
+    callbacks_.Deliver("ads callback");
 }
 
 void FakeAds::SetReady(AdType type, bool ready) {
@@ -186,7 +148,7 @@ void FakeAds::Queue(const std::string& handler, const std::vector<std::string>& 
             Push(l, [l, precache] { l->onRewardedVideoLoaded(precache); });
         } else if (handler == "onRewardedVideoFinished") {
             NeedArgs(handler, args, 2, "AMOUNT NAME");
-            const double amount = ParseDouble(args[0]);
+            const double amount = ParseNumber(args[0]);
             std::string name = args[1];
             Push(l, [l, amount, name] { l->onRewardedVideoFinished(amount, name); });
         } else if (handler == "onRewardedVideoClosed") {
@@ -406,14 +368,7 @@ void FakeAds::forget(const void* listener) {
     if (rewarded_ != nullptr && dynamic_cast<const void*>(rewarded_) == listener) {
         rewarded_ = nullptr;
     }
-    const auto drop = [listener](Pending& p) {
-        if (p.target == listener) {
-            p.target = nullptr;
-        }
-    };
-    std::for_each(queued_.begin(), queued_.end(), drop);
-    std::for_each(delivering_.begin(), delivering_.end(), drop);
-    std::erase_if(queued_, [](const Pending& p) { return p.target == nullptr; });
+    callbacks_.Forget(listener);
 }
 
 }  // namespace sim

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/sim/call_record.h"
+#include "host/sim/callback_queue.h"
 #include "host/sim/sim_host.h"
 #include "platform/ads.h"
 
@@ -72,18 +73,9 @@ public:
     void forget(const void* listener) override;
 
 private:
-    struct Pending {
-        const void* target = nullptr;
-        std::function<void()> call;
-    };
-
-    // Queues a call of `listener`, keyed by its whole object, which is what
-    // forget() is given.
     template <class Listener>
     void Push(Listener* listener, std::function<void()> call) {
-        if (listener != nullptr) {
-            queued_.push_back(Pending{dynamic_cast<const void*>(listener), std::move(call)});
-        }
+        callbacks_.Push(listener, std::move(call));
     }
     bool Ready(platform::AdType types) const;
     std::string KeyText(std::string_view appKey) const;
@@ -97,8 +89,7 @@ private:
     bool rewardedReady_ = false;
     LoadOutcome interstitialLoads_ = LoadOutcome::Silent;
     LoadOutcome rewardedLoads_ = LoadOutcome::Silent;
-    std::vector<Pending> queued_;
-    std::vector<Pending> delivering_;
+    CallbackQueue callbacks_;
 };
 
 }  // namespace sim

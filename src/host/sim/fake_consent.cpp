@@ -55,20 +55,7 @@ FakeConsent::~FakeConsent() {
 }
 
 void FakeConsent::Deliver() {
-    delivering_ = std::move(queued_);
-    queued_.clear();
-    for (std::size_t i = 0; i < delivering_.size(); ++i) {
-        if (delivering_[i].target == nullptr) {
-            continue;  // forgotten meanwhile
-        }
-        std::function<void()> call = std::move(delivering_[i].call);
-        try {
-            call();
-        } catch (...) {
-            platform::LogException("consent callback", std::current_exception());
-        }
-    }
-    delivering_.clear();
+    callbacks_.Deliver("consent callback");
 }
 
 void FakeConsent::ReplyUpdated(platform::ConsentRecord record) {
@@ -306,14 +293,7 @@ void FakeConsent::forget(const void* listener) {
             f->listener_ = nullptr;
         }
     }
-    const auto drop = [listener](Pending& p) {
-        if (p.target == listener) {
-            p.target = nullptr;
-        }
-    };
-    std::for_each(queued_.begin(), queued_.end(), drop);
-    std::for_each(delivering_.begin(), delivering_.end(), drop);
-    std::erase_if(queued_, [](const Pending& p) { return p.target == nullptr; });
+    callbacks_.Forget(listener);
 }
 
 FakeConsentForm::~FakeConsentForm() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/sim/call_record.h"
+#include "host/sim/callback_queue.h"
 #include "host/sim/sim_host.h"
 #include "platform/consent.h"
 
@@ -59,16 +60,9 @@ public:
 
 private:
     friend class FakeConsentForm;
-    struct Pending {
-        const void* target = nullptr;
-        std::function<void()> call;
-    };
-
     template <class Listener>
     void Push(Listener* listener, std::function<void()> call) {
-        if (listener != nullptr) {
-            queued_.push_back(Pending{dynamic_cast<const void*>(listener), std::move(call)});
-        }
+        callbacks_.Push(listener, std::move(call));
     }
     void FormLoad(FakeConsentForm& form);
     void FormShow(FakeConsentForm& form, bool asDialog);
@@ -86,8 +80,7 @@ private:
     std::optional<platform::ConsentRecord> current_;
     std::vector<platform::Vendor> vendors_;
     std::vector<FakeConsentForm*> forms_;  // alive, oldest first
-    std::vector<Pending> queued_;
-    std::vector<Pending> delivering_;
+    CallbackQueue callbacks_;
 };
 
 class FakeConsentForm final : public platform::ConsentForm {

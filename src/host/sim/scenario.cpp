@@ -12,6 +12,20 @@
 namespace sim {
 namespace {
 
+bool IsInt(const std::string& s) {
+    int v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+void NeedArgs(const ScenarioRunner::Args& a, std::size_t n, const char* usage) {
+    if (a.size() != n) {
+        throw ScenarioError(std::string("usage: ") + usage);
+    }
+}
+
+}  // namespace
+
 double ParseNumber(const std::string& s) {
     double v = 0;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -30,19 +44,12 @@ int ParseInt(const std::string& s) {
     return v;
 }
 
-bool IsInt(const std::string& s) {
-    int v = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    return ec == std::errc() && p == s.data() + s.size();
-}
-
-void NeedArgs(const ScenarioRunner::Args& a, std::size_t n, const char* usage) {
-    if (a.size() != n) {
-        throw ScenarioError(std::string("usage: ") + usage);
+bool ParseBool(const std::string& s) {
+    if (s != "true" && s != "false") {
+        throw ScenarioError("expected true or false, not \"" + s + "\"");
     }
+    return s == "true";
 }
-
-}  // namespace
 
 std::string FormatColor(const platform::Color& c) {
     auto byte = [](float v) {

@@ -73,6 +73,11 @@ private:
 };
 
 std::string FormatColor(const platform::Color& c);
+
+// Argument parsers for scenario commands; they raise ScenarioError on bad text.
+double ParseNumber(const std::string& s);
+int ParseInt(const std::string& s);
+bool ParseBool(const std::string& s);
 std::string FormatFloat(float v);
 
 }  // namespace sim
