@@ -46,18 +46,13 @@ TEST(SceneLoader, SoundSceneLoadsWithoutErrors) {
                 ::testing::IsEmpty());
 }
 
-TEST(SceneLoader, ListsEveryErrorWithFileAndPosition) {
-    const auto errors = Errors(R"({"nodes": [
-        {"id": "p"}, {"id": "p", "label": {"text": "x"}},
-        {"id": "l", "scripts": [
-            {"type": "Nope"},
-            {"type": "Lists", "fields": {"label": "p", "wrong": "p", "items": ["p", "ghost"]}}],
-         "onClick": [{"script": "Lists", "handler": "Flag", "arg": 3},
-                     {"script": "Lists", "handler": "Missing"},
-                     {"script": "nobody", "handler": "Flag"}]}]})");
+TEST(SceneLoader, DuplicateIdStopsBeforeTheWiringIsChecked) {
+    EXPECT_THAT(Errors(R"({"nodes": [{"id": "p"}, {"id": "p"},
+        {"id": "l", "scripts": [{"type": "Nope"}]}]})"),
+                ElementsAre("s.json: /nodes/1/id: node id \"p\" is used twice"));
+}
 
-    EXPECT_THAT(errors, ElementsAre("s.json: /nodes/1/id: node id \"p\" is used twice"));
-
+TEST(SceneLoader, ListsEveryWiringErrorWithFileAndPosition) {
     const auto wiring = Errors(R"({"nodes": [
         {"id": "p"},
         {"id": "l", "scripts": [
