@@ -11,6 +11,7 @@
 #include "host/sim/sim_host.h"
 #ifdef CATALOGUE_HAS_DESKTOP
 #include "host/desktop/desktop_host.h"
+#include "host/desktop/scenario_services.h"
 #include "host/desktop/shot_command.h"
 #endif
 
@@ -25,6 +26,7 @@ struct Options {
     std::string platformName;
     std::string checkContent;
     std::string packaged;
+    std::string services;  // a scenario's services: "sim" (the fakes) or "desktop"
     // The desktop host's.
     std::string storage;
     std::string settings;
@@ -48,7 +50,8 @@ constexpr std::pair<const char*, const char*> kServiceFlags[] = {
 
 void Usage() {
     std::cerr << "usage: catalogue [--headless --script FILE] [--content DIR] [--screenshots DIR]\n"
-                 "                 [--lang NAME] [--platform NAME]\n"
+                 "                 [--lang NAME] [--platform NAME] [--packaged DIR]\n"
+                 "                 [--services sim|desktop [--settings FILE] [--seed N] ...]\n"
                  "       catalogue --check-content DIR [--packaged DIR]\n"
                  "  window: [--packaged DIR] [--storage DIR] [--window WxH] [--settings FILE]\n"
                  "          [--seed N] [--consent-zone none|gdpr|ccpa] [--consent-failure P]\n"
@@ -97,6 +100,10 @@ bool Parse(int argc, char** argv, Options& o) {
             }
         } else if (a == "--packaged") {
             if (!value(o.packaged)) {
+                return false;
+            }
+        } else if (a == "--services") {
+            if (!value(o.services)) {
                 return false;
             }
         } else if (a == "--lang") {
@@ -157,7 +164,35 @@ int RunScenario(const Options& o, const std::filesystem::path& exeDir) {
     } else {
         so.packaged = o.content.empty() ? exeDir / "packaged" : so.content / "packaged";
     }
-    sim::SimHost host(registry, so);
+    sim::SimHost::Installer install;
+    if (o.services == "desktop") {
+#ifdef CATALOGUE_HAS_DESKTOP
+        desktop::ServiceSettings settings;
+        if (!o.settings.empty()) {
+            if (auto err = desktop::ReadSettingsFile(o.settings, settings)) {
+                std::cerr << "catalogue: " << *err << '\n';
+                return 2;
+            }
+        }
+        for (const auto& [key, v] : o.serviceSettings) {
+            if (auto err = desktop::SetSetting(key, v, settings)) {
+                std::cerr << "catalogue: " << *err << '\n';
+                return 2;
+            }
+        }
+        install = [settings](sim::SimHost& h) { desktop::InstallStandIns(h, settings); };
+#else
+        std::cerr << "catalogue: this build has no desktop stand-ins\n";
+        return 2;
+#endif
+    } else if (!o.services.empty() && o.services != "sim") {
+        std::cerr << "catalogue: --services takes sim or desktop\n";
+        return 2;
+    } else if (!o.serviceSettings.empty() || !o.settings.empty()) {
+        std::cerr << "catalogue: stand-in settings need --services desktop\n";
+        return 2;
+    }
+    sim::SimHost host(registry, so, install);
     if (!o.language.empty()) {
         platform::SystemLanguage l{};
         if (!platform::ParseSystemLanguage(o.language, l)) {

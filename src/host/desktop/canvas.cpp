@@ -187,6 +187,9 @@ void Canvas::Text(const Box& box, std::string_view text, float size, const platf
     if (text.empty() || c.a <= 0.0F) {
         return;
     }
+    if (texts_ != nullptr) {
+        texts_->push_back(DrawnText{box, std::string(text)});
+    }
     const PixelRect px = transform_.ToPixels(box);
     const int pixelSize = std::max(1, static_cast<int>(std::lround(size * transform_.scale())));
     const int wrapWidth = wrap ? std::max(1, static_cast<int>(px.w)) : 0;

@@ -54,6 +54,12 @@ private:
 // The sprites and textures of the nodes shown under `roots`.
 std::vector<std::string> PicturesOf(const std::vector<platform::Node*>& roots);
 
+// A text as it was drawn: its box in layout units and the text itself.
+struct DrawnText {
+    Box box;
+    std::string text;
+};
+
 // Draws in layout units onto a renderer: boxes, pictures and text. Both the
 // scene and the stand-in services' overlays draw through it.
 class Canvas {
@@ -77,11 +83,16 @@ public:
     // Draws one scene node's parts.
     void Node(const platform::Node& node, const Box& box);
 
+    // Every text drawn from now on is added to `into` (null: none), so that a
+    // scenario can find a caption where a person sees it.
+    void RecordTexts(std::vector<DrawnText>* into) { texts_ = into; }
+
 private:
     SDL_Renderer* renderer_;
     LayoutTransform transform_;
     TextRenderer& text_;
     PictureCache& pictures_;
+    std::vector<DrawnText>* texts_ = nullptr;
 };
 
 // Draws every shown node of a scene, parents before children.

@@ -3,6 +3,8 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <unordered_set>
+
 namespace desktop {
 
 OffscreenRenderer::OffscreenRenderer(std::filesystem::path packaged, FontFiles fonts,
@@ -34,7 +36,8 @@ void OffscreenRenderer::Reset() {
     }
 }
 
-bool OffscreenRenderer::Render(const std::vector<platform::Node*>& roots, int width, int height) {
+bool OffscreenRenderer::Render(const std::vector<platform::Node*>& roots, int width, int height,
+                               const std::function<void(Canvas&)>& over) {
     if (surface_ == nullptr || surface_->w != width || surface_->h != height) {
         Reset();
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -53,7 +56,12 @@ bool OffscreenRenderer::Render(const std::vector<platform::Node*>& roots, int wi
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     Canvas canvas(renderer_, LayoutTransform(width, height), *text_, *pictures_);
+    texts_.clear();
+    canvas.RecordTexts(&texts_);
     DrawScene(canvas, roots);
+    if (over) {
+        over(canvas);
+    }
     SDL_RenderPresent(renderer_);
     text_->Trim();
     return true;
@@ -83,6 +91,22 @@ std::optional<platform::Color> OffscreenRenderer::PixelAt(int x, int y) const {
     SDL_GetRGBA(v, surface_->format, &r, &g, &b, &a);
     return platform::Color{static_cast<float>(r) / 255.0F, static_cast<float>(g) / 255.0F,
                            static_cast<float>(b) / 255.0F, static_cast<float>(a) / 255.0F};
+}
+
+std::size_t OffscreenRenderer::DistinctColours() const {
+    if (surface_ == nullptr) {
+        return 0;
+    }
+    std::unordered_set<Uint32> seen;
+    for (int y = 0; y < surface_->h; ++y) {
+        const auto* row = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
+        for (int x = 0; x < surface_->w; ++x) {
+            Uint32 v = 0;
+            SDL_memcpy(&v, row + x * 4, sizeof v);
+            seen.insert(v);
+        }
+    }
+    return seen.size();
 }
 
 bool IsPlainShotName(std::string_view name) {

@@ -24,9 +24,15 @@ public:
     OffscreenRenderer(const OffscreenRenderer&) = delete;
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
 
-    // Draws the scene into a surface of `width` x `height` pixels; false when
-    // SDL could not make one.
-    bool Render(const std::vector<platform::Node*>& roots, int width, int height);
+    // Draws the scene into a surface of `width` x `height` pixels, then
+    // whatever `over` draws on top (the stand-in services' overlays); false
+    // when SDL could not make one.
+    bool Render(const std::vector<platform::Node*>& roots, int width, int height,
+                const std::function<void(Canvas&)>& over = {});
+    // The texts of the last rendered frame, in drawing order.
+    const std::vector<DrawnText>& texts() const { return texts_; }
+    // The number of distinct colours in the last rendered frame (0 before any).
+    std::size_t DistinctColours() const;
     // The last rendered frame as a PNG file.
     std::optional<std::string> SavePng(const std::filesystem::path& file) const;
     // A pixel of the last rendered frame; nothing outside it.
@@ -42,6 +48,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<TextRenderer> text_;
     std::unique_ptr<PictureCache> pictures_;
+    std::vector<DrawnText> texts_;
 };
 
 // A file name for a screenshot: letters, digits, '.', '-' and '_', not

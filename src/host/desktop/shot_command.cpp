@@ -1,10 +1,13 @@
 #include "host/desktop/shot_command.h"
 
+#include <algorithm>
 #include <charconv>
 #include <memory>
 #include <system_error>
 
+#include "host/desktop/layout.h"
 #include "host/desktop/offscreen.h"
+#include "host/desktop/scenario_services.h"
 
 namespace desktop {
 namespace {
@@ -18,52 +21,255 @@ int ParseCoordinate(const std::string& s) {
     return v;
 }
 
+float ParseLayout(const std::string& s) {
+    float v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size()) {
+        throw sim::ScenarioError("not a layout position: \"" + s + "\"");
+    }
+    return v;
+}
+
+StandIns* FindStandIns(sim::SimHost& host) {
+    for (const auto& s : host.services()) {
+        if (auto* standIns = dynamic_cast<StandIns*>(s.get())) {
+            return standIns;
+        }
+    }
+    return nullptr;
+}
+
+bool Matches(const std::string& text, const std::string& want) {
+    if (!want.empty() && want.back() == '*') {
+        return text.starts_with(std::string_view(want).substr(0, want.size() - 1));
+    }
+    return text == want;
+}
+
+// What a frame shows, drawn with the desktop renderer: the scene, then the
+// stand-ins' overlays. Presses follow what is drawn, as a person's do.
+class Screen {
+public:
+    Screen(sim::SimHost& host, const std::filesystem::path& exeDir)
+        : host_(host), standIns_(FindStandIns(host)), shot_(host, exeDir), lookup_(host, exeDir) {}
+
+    // The last shot, which `pixel` and `colours` read.
+    OffscreenRenderer& shot() { return shot_.renderer; }
+
+    void Shoot() {
+        const platform::Resolution r = host_.engine().screen();
+        Draw(shot_, r.width, r.height);
+    }
+
+    // The texts the overlays draw now.
+    std::vector<std::string> OverlayTexts() {
+        Look();
+        std::vector<std::string> out;
+        const auto& texts = lookup_.renderer.texts();
+        for (std::size_t i = lookup_.overlayFrom; i < texts.size(); ++i) {
+            out.push_back(texts[i].text);
+        }
+        return out;
+    }
+
+    // A press and release at `p` in layout units: the topmost overlay that
+    // takes it, else the topmost shown button of the scene; one frame runs.
+    void Press(Point p) {
+        if (standIns_ != nullptr) {
+            standIns_->UpdateScreen();
+            const std::vector<Service*> overlays = standIns_->Overlays();
+            for (auto it = overlays.rbegin(); it != overlays.rend(); ++it) {
+                if ((*it)->Press(p, standIns_->Now())) {
+                    host_.RunFrame();
+                    return;
+                }
+            }
+        }
+        const platform::Node* b = ButtonAt(PlaceNodes(Scene().roots()), p);
+        if (b == nullptr || b->id().empty()) {
+            throw sim::ScenarioError("nothing takes a press at " + sim::FormatFloat(p.x) + " " +
+                                     sim::FormatFloat(p.y));
+        }
+        host_.engine().SetPointerPressed(true);
+        host_.engine().Queue(engine::input::Tap{b->id()});
+        host_.RunFrame();
+    }
+
+    // Where `caption` is drawn now, topmost first.
+    Point Find(const std::string& caption) {
+        Look();
+        const auto& texts = lookup_.renderer.texts();
+        for (auto it = texts.rbegin(); it != texts.rend(); ++it) {
+            if (it->text == caption) {
+                return Point{it->box.cx, it->box.cy};
+            }
+        }
+        std::string drawn;
+        for (const DrawnText& t : texts) {
+            const std::string shortText =
+                t.text.size() > 40 ? t.text.substr(0, 37) + "..." : t.text;
+            drawn += "\n  \"" + shortText + "\"";
+        }
+        throw sim::ScenarioError("no \"" + caption + "\" is drawn; the texts drawn are:" + drawn);
+    }
+
+private:
+    struct Target {
+        Target(sim::SimHost& host, const std::filesystem::path& exeDir)
+            : renderer(host.options().packaged, FindFonts(exeDir),
+                       [&host](const std::string& line) { host.engine().LogError(line); }) {}
+        OffscreenRenderer renderer;
+        std::size_t overlayFrom = 0;  // the overlays' first text
+    };
+
+    engine::Scene& Scene() {
+        engine::Scene* scene = host_.engine().scene();
+        if (scene == nullptr) {
+            throw sim::ScenarioError("no scene loaded yet");
+        }
+        return *scene;
+    }
+
+    // Finding texts needs no detail: a quarter of the screen will do, and
+    // the last shot stays as it was.
+    void Look() {
+        const platform::Resolution r = host_.engine().screen();
+        Draw(lookup_, std::max(1, r.width / 4), std::max(1, r.height / 4));
+    }
+
+    void Draw(Target& target, int width, int height) {
+        const engine::Scene& scene = Scene();
+        const auto over = [this, &target](Canvas& canvas) {
+            target.overlayFrom = target.renderer.texts().size();
+            if (standIns_ != nullptr) {
+                standIns_->UpdateScreen();
+                for (Service* s : standIns_->Overlays()) {
+                    s->Draw(canvas, standIns_->Now());
+                }
+            }
+        };
+        if (!target.renderer.Render(scene.roots(), width, height, over)) {
+            throw sim::ScenarioError("cannot draw at " + std::to_string(width) + "x" +
+                                     std::to_string(height) + ": " + SDL_GetError());
+        }
+    }
+
+    sim::SimHost& host_;
+    StandIns* standIns_;
+    Target shot_;
+    Target lookup_;
+};
+
+std::string Joined(const std::vector<std::string>& items) {
+    if (items.empty()) {
+        return "(none)";
+    }
+    std::string out;
+    for (const std::string& s : items) {
+        out += (out.empty() ? "" : " | ") + s;
+    }
+    return out;
+}
+
 }  // namespace
 
 void AddShotCommands(sim::ScenarioRunner& runner, const std::filesystem::path& screenshots,
                      const std::filesystem::path& exeDir) {
     sim::SimHost& host = runner.host();
-    auto renderer = std::make_shared<OffscreenRenderer>(
-        host.options().packaged, FindFonts(exeDir),
-        [&host](const std::string& line) { host.engine().LogError(line); });
+    auto screen = std::make_shared<Screen>(host, exeDir);
     runner.AddCommand(
         "shot",
-        [&host, renderer, screenshots](const sim::ScenarioRunner::Args& a) {
+        [screen, screenshots](const sim::ScenarioRunner::Args& a) {
             if (a.size() != 2) {
                 throw sim::ScenarioError("usage: shot NAME");
             }
             if (!IsPlainShotName(a[1])) {
                 throw sim::ScenarioError("a shot name is letters, digits, '.', '-' and '_'");
             }
-            engine::Scene* scene = host.engine().scene();
-            if (scene == nullptr) {
-                throw sim::ScenarioError("no scene loaded yet");
-            }
-            const platform::Resolution r = host.engine().screen();
-            if (!renderer->Render(scene->roots(), r.width, r.height)) {
-                throw sim::ScenarioError("shot: cannot draw at " + std::to_string(r.width) + "x" +
-                                         std::to_string(r.height) + ": " + SDL_GetError());
-            }
+            screen->Shoot();
             if (screenshots.empty()) {
                 return;
             }
             std::error_code ec;
             std::filesystem::create_directories(screenshots, ec);
-            if (auto err = renderer->SavePng(screenshots / (a[1] + ".png"))) {
+            if (auto err = screen->shot().SavePng(screenshots / (a[1] + ".png"))) {
                 throw sim::ScenarioError("shot: " + *err);
             }
         },
         "shot NAME");
+    runner.AddCommand(
+        "press",
+        [screen](const sim::ScenarioRunner::Args& a) {
+            if (a.size() == 2) {
+                screen->Press(screen->Find(a[1]));
+            } else if (a.size() == 3) {
+                screen->Press(Point{ParseLayout(a[1]), ParseLayout(a[2])});
+            } else {
+                throw sim::ScenarioError("usage: press X Y | press CAPTION");
+            }
+        },
+        "press X Y | press CAPTION");
     runner.AddPrint(
         "pixel",
-        [renderer](const sim::ScenarioRunner::Args& a) {
-            const auto c = renderer->PixelAt(ParseCoordinate(a[0]), ParseCoordinate(a[1]));
+        [screen](const sim::ScenarioRunner::Args& a) {
+            const auto c = screen->shot().PixelAt(ParseCoordinate(a[0]), ParseCoordinate(a[1]));
             if (!c) {
                 throw sim::ScenarioError("no shot covers pixel " + a[0] + " " + a[1]);
             }
             return sim::FormatColor(*c);
         },
         2);
+    runner.AddPrint(
+        "colours",
+        [screen](const sim::ScenarioRunner::Args&) {
+            return std::to_string(screen->shot().DistinctColours());
+        },
+        0);
+    // At least N colours: a shot that drew nothing, or one flat box, fails.
+    runner.AddExpect("colours", [screen](const sim::ScenarioRunner::Args& a) {
+        if (a.size() != 1) {
+            throw sim::ScenarioError("usage: expect colours N");
+        }
+        const std::size_t want = static_cast<std::size_t>(ParseCoordinate(a[0]));
+        const std::size_t got = screen->shot().DistinctColours();
+        if (got < want) {
+            throw sim::ExpectationFailed("the last shot has " + std::to_string(got) +
+                                         " colours, fewer than " + a[0]);
+        }
+    });
+    runner.AddPrint(
+        "overlay",
+        [screen](const sim::ScenarioRunner::Args&) { return Joined(screen->OverlayTexts()); }, 0);
+    const auto overlayCheck = [screen](bool absent) {
+        return [screen, absent](const sim::ScenarioRunner::Args& a) {
+            if (a.size() != 1) {
+                throw sim::ScenarioError(absent ? "usage: expect nooverlay TEXT"
+                                                : "usage: expect overlay TEXT");
+            }
+            const std::vector<std::string> texts = screen->OverlayTexts();
+            bool found = false;
+            for (const std::string& t : texts) {
+                found = found || Matches(t, a[0]);
+            }
+            if (found == absent) {
+                throw sim::ExpectationFailed(std::string(absent ? "an" : "no") +
+                                             " overlay draws \"" + a[0] +
+                                             "\"; the overlays draw: " + Joined(texts));
+            }
+        };
+    };
+    runner.AddExpect("overlay", overlayCheck(false));
+    runner.AddExpect("nooverlay", overlayCheck(true));
+    if (FindStandIns(host) == nullptr) {
+        runner.AddCommand(
+            "services",
+            [](const sim::ScenarioRunner::Args&) {
+                throw sim::ScenarioError(
+                    "this scenario needs the desktop's stand-in services: run it with "
+                    "--services desktop");
+            },
+            "services KEY VALUE ...");
+    }
 }
 
 }  // namespace desktop

@@ -35,7 +35,7 @@ std::optional<std::string> FindScene(const std::filesystem::path& content, int n
     return std::nullopt;
 }
 
-SimHost::SimHost(const platform::ScriptRegistry& registry, SimOptions options)
+SimHost::SimHost(const platform::ScriptRegistry& registry, SimOptions options, Installer install)
     : registry_(registry), options_(std::move(options)) {
     if (options_.packaged.empty()) {
         options_.packaged = options_.content / "packaged";
@@ -58,7 +58,11 @@ SimHost::SimHost(const platform::ScriptRegistry& registry, SimOptions options)
     hooks.openUrl = [this](std::string_view url) { openedUrls.emplace_back(url); };
     engine_ = std::make_unique<engine::Engine>(registry_, std::move(hooks));
     engine_->SetPackageIdentifier("org.example.catalogue");
-    InstallFakes(*this);
+    if (install) {
+        install(*this);
+    } else {
+        InstallFakes(*this);
+    }
 }
 
 SimHost::~SimHost() {

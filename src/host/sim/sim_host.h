@@ -37,7 +37,10 @@ struct SimOptions {
 // injected input, the debug log kept in memory, and a fake for every service.
 class SimHost {
 public:
-    SimHost(const platform::ScriptRegistry& registry, SimOptions options);
+    // Installs every service fake, or what `install` adds instead (the
+    // desktop's stand-ins), once the engine exists.
+    using Installer = std::function<void(SimHost&)>;
+    SimHost(const platform::ScriptRegistry& registry, SimOptions options, Installer install = {});
     ~SimHost();
     SimHost(const SimHost&) = delete;
     SimHost& operator=(const SimHost&) = delete;

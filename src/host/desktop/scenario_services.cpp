@@ -1,0 +1,134 @@
+#include "host/desktop/scenario_services.h"
+
+#include <string>
+
+#include "config/build_settings.h"
+#include "host/common/desktop_java.h"
+#include "host/desktop/analytics_local.h"
+#include "host/desktop/house_ads.h"
+#include "host/desktop/local_consent.h"
+#include "host/desktop/share_sheet.h"
+#include "host/sim/fake_files.h"
+#include "host/sim/fake_gallery.h"
+#include "host/sim/scenario.h"
+#include "platform/analytics.h"
+#include "platform/java.h"
+
+namespace desktop {
+
+StandIns::StandIns(sim::SimHost& host, const ServiceSettings& settings)
+    : host_(host), settings_(settings) {
+    Build();
+}
+
+StandIns::~StandIns() {
+    Tear();
+}
+
+std::int64_t StandIns::Now() const {
+    return host_.engine().timeNanos();
+}
+
+void StandIns::Build() {
+    const Clock clock = [this] { return Now(); };
+    ads_ = std::make_unique<HouseAds>(settings_, clock);
+    consent_ = std::make_unique<LocalConsent>(settings_, clock);
+    share_ = std::make_unique<ShareSheet>([this](const std::string& text) {
+        record_.Add("Copy(" + text + ")");
+        return true;
+    });
+    analytics_ = std::make_unique<LocalAnalytics>(host_.options().storage, clock);
+    java_ = std::make_unique<host::DesktopJava>(
+        std::string(settings::kContentOpenerClass),
+        [this](const std::string& path) { record_.Add("Open(" + sim::ShortPath(path) + ")"); });
+    platform::SetAnalytics(analytics_.get());
+    platform::SetJava(java_.get());
+}
+
+void StandIns::Tear() {
+    // Each stand-in takes itself out of the platform as it goes; these two
+    // are put in from here.
+    platform::SetJava(nullptr);
+    platform::SetAnalytics(nullptr);
+    java_.reset();
+    analytics_.reset();
+    share_.reset();
+    consent_.reset();
+    ads_.reset();
+}
+
+void StandIns::Rebuild(const ServiceSettings& settings) {
+    // The old ones go first: a stand-in's destructor clears the platform's slot.
+    Tear();
+    settings_ = settings;
+    Build();
+}
+
+std::vector<Service*> StandIns::Overlays() const {
+    return {ads_.get(), consent_.get(), share_.get()};
+}
+
+void StandIns::UpdateScreen() const {
+    const platform::Resolution r = host_.engine().screen();
+    for (Service* s : Overlays()) {
+        s->SetScreen(r.width, r.height);
+    }
+}
+
+void StandIns::Deliver() {
+    UpdateScreen();
+    const std::int64_t now = Now();
+    for (Service* s : Overlays()) {
+        s->Deliver(now);
+    }
+}
+
+void StandIns::AddCommands(sim::ScenarioRunner& runner) {
+    runner.AddCommand(
+        "services",
+        [this](const sim::ScenarioRunner::Args& a) {
+            if (a.size() < 3 || a.size() % 2 == 0) {
+                throw sim::ScenarioError("usage: services KEY VALUE [KEY VALUE ...]");
+            }
+            if (host_.engine().scene() != nullptr) {
+                throw sim::ScenarioError("services are set before the first scene is loaded");
+            }
+            ServiceSettings next = settings_;
+            for (std::size_t i = 1; i + 1 < a.size(); i += 2) {
+                if (auto err = SetSetting(a[i], a[i + 1], next)) {
+                    throw sim::ScenarioError(*err);
+                }
+            }
+            Rebuild(next);
+        },
+        "services KEY VALUE [KEY VALUE ...]");
+    // The back key reaches the topmost overlay first, as in the window.
+    runner.AddCommand(
+        "key",
+        [this](const sim::ScenarioRunner::Args& a) {
+            if (a.size() != 2 || a[1] != "back") {
+                throw sim::ScenarioError("usage: key back");
+            }
+            UpdateScreen();
+            const std::vector<Service*> overlays = Overlays();
+            bool taken = false;
+            for (auto it = overlays.rbegin(); it != overlays.rend() && !taken; ++it) {
+                taken = (*it)->Back(Now());
+            }
+            if (!taken) {
+                host_.engine().SetBackKeyDown(true);
+            }
+            host_.RunFrame();
+        },
+        "key back");
+    record_.AddChecks(runner, "desktop");
+}
+
+void InstallStandIns(sim::SimHost& host, const ServiceSettings& settings) {
+    // Stand-ins answer before the gallery, as in the window.
+    host.Add(std::make_unique<StandIns>(host, settings));
+    host.Add(std::make_unique<sim::FakeFiles>(host.options()));
+    host.Add(std::make_unique<sim::FakeGallery>(host.options()));
+}
+
+}  // namespace desktop
