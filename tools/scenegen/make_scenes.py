@@ -68,7 +68,8 @@ def screen(id, children, active=False, color=None):
     return n
 
 
-def title(id, text, y=760, size=72):
+# Titles sit clear of the top banner (150 units, as a phone's banner at 3x).
+def title(id, text, y=700, size=72):
     return label(id, text, 0, y, 960, 120, size)
 
 
@@ -109,7 +110,7 @@ def theme(extra_one=(), extra_two=(), loading=None, loading_back=None):
     return {"type": "SetGameName", "name": "theme", "fields": fields}
 
 
-def rate_prompt(prefix, stars_script, stars_handlers, close_script, grey_active=False):
+def rate_prompt(prefix, stars_script, stars_handlers, close_script):
     """The rate prompt: a grey backdrop and a panel with five stars, close and store buttons."""
     kids = [label(prefix + "Title", "Enjoying the catalogue?", 0, 230, 800, 90, 48),
             label(prefix + "Text", "Tap the stars to rate us.", 0, 150, 800, 60, 34, MUTED)]
@@ -122,11 +123,11 @@ def rate_prompt(prefix, stars_script, stars_handlers, close_script, grey_active=
         kids.append(node(prefix + "Lit%d" % i, x, 20, 140, 140, active=False,
                          image={"sprite": "pictures/star_lit.png"},
                          onClick=[{"script": stars_script, "handler": handler}]))
-    kids.append(button(prefix + "Close", "Not now", [(close_script, "CloseRate", None)], 0, -200, 520, 130,
-                       active=False))
-    kids.append(button(prefix + "Market", "Rate in the store", [(close_script, "Open", None)], 0, -200, 620, 130,
-                       accent=True, active=False))
-    grey = box(prefix + "Grey", color="#000000B0", active=grey_active)
+    kids.append(cap(button(prefix + "Close", "Not now", [(close_script, "CloseRate", None)], 0, -200, 520, 130,
+                           active=False)))
+    kids.append(cap(button(prefix + "Market", "Rate in the store", [(close_script, "Open", None)], 0, -200, 620,
+                           130, accent=True, active=False)))
+    grey = box(prefix + "Grey", color="#000000B0", active=False)
     panel = box(prefix + "Panel", 0, 0, 900, 640, PANEL, active=False, children=kids)
     stars_fields = {}
     for i in range(1, 6):
@@ -211,7 +212,7 @@ def menu():
     s2["scripts"] = [{"type": "SetSelectModName", "name": "names",
                       "fields": {"Name%d" % i: "name%d" % i for i in range(1, 5)}}]
 
-    icons = [picture(n, "addon%d_icon.png" % (i + 1), 0, 560, 520, 520, active=False)
+    icons = [picture(n, "addon%d_icon.png" % (i + 1), 0, 540, 460, 460, active=False)
              for i, n in enumerate(["a1024", "b1024", "c1024", "d1024"])]
     shots = []
     shot_fields = {}
@@ -271,10 +272,11 @@ def menu():
 
     previews = []
     for i, nid in enumerate(["one", "one1", "one2", "one3"], 1):
-        previews.append(picture("skinView%d" % i, "skin%d_preview.png" % i, 0, 0, 480, 960, active=False,
+        # The save button sits under the picture, which shows the skin's front and back.
+        previews.append(picture("skinView%d" % i, "skin%d_preview.png" % i, 0, 40, 400, 800, active=False,
                                 children=[cap(button("saveNow%d" % i, "Save now",
                                                      [("saver", "SaveSkinToGallery%d" % i, None)],
-                                                     0, -400, 360, 110, size=34))]))
+                                                     0, -480, 360, 110, size=34))]))
     poster = {"id": "skinPoster", "rect": {"x": 0, "y": 0, "w": 1080, "h": 1000},
               "rawImage": {"color": "#00000000"}, "children": previews}
     scroller = node("skinScroller", 0, 260, 1080, 1000, image={"color": "#00000000"},
@@ -299,7 +301,8 @@ def menu():
         cap(button("moreSkins", "More skins", [("menu", "Back", "s8")], 0, -820, 600, 140)),
     ], color=DARK)
     s10 = screen("s10", [
-        box("helpCard", 0, -260, 940, 620, PANEL, children=[
+        # Shown over s9's text by BackSkin: the card stays below it.
+        box("helpCard", 0, -330, 940, 620, PANEL, children=[
             tit(label("helpTitle", "How to wear a skin", 0, 220, 860, 90, 48)),
             label("helpText", "Open Minecraft, go to the Dressing Room, choose Import and pick the picture "
                   "from the album Skins Minecraft.", 0, 20, 820, 260, 36, TEXT, wrap=True),
@@ -335,9 +338,9 @@ def menu():
 
     grey, panel, stars_fields = rate_prompt("menuRate", "stars",
                                             ["Close11", "Close22", "Close33", "Market11", "Market22"], "closeRat")
-    banner = box("backAds", 0, 905, W, 110, "#0B0E11FF", active=False,
+    banner = box("backAds", 0, 885, W, 150, "#0B0E11FF", active=False,
                  children=[label("backAdsText", "Advertisement", 0, 0, 600, 50, 28, MUTED)])
-    toast = node("toast", 0, -700, 760, 110, active=False, image={"color": "#000000C0"},
+    toast = node("toast", 0, -660, 760, 110, active=False, image={"color": "#000000C0"},
                  label={"text": "", "color": TEXT, "size": 36})
     screens = [s1, s2, s3, s4, s5, s6, s7, s8, s9, s10, s11]
     fields = {"s%d" % i: "s%d" % i for i in range(1, 12)}
@@ -361,7 +364,7 @@ def menu():
 
 
 def express_scene(number, name, title_text, addon, extra_kids, scripts, prompt=None):
-    captions.clear(); titles.clear(); accent_captions.clear()
+    # The page's own captions were gathered while its extra_kids were made.
     kids = [background(),
             tit(title("title", title_text)),
             picture("icon", "addon%d_icon.png" % addon, 0, 400, 420, 420)] + extra_kids
@@ -374,8 +377,15 @@ def express_scene(number, name, title_text, addon, extra_kids, scripts, prompt=N
 
 
 def express_pages():
-    grey, panel, stars_fields = rate_prompt("rate", "stars", ["Close1", "Close2", "Close3", "Market1", "Market2"],
-                                            "closeRate", grey_active=True)
+    captions.clear(); titles.clear(); accent_captions.clear()
+    grey, card, stars_fields = rate_prompt("rate", "stars", ["Close1", "Close2", "Close3", "Market1", "Market2"],
+                                           "closeRate")
+    # CloseRatImage hides only its panel, so here the backdrop is the panel
+    # itself, holding the card: closing the prompt leaves nothing that takes
+    # the page's presses.
+    card["id"] = "rateCard"
+    card.pop("active")
+    panel = box("ratePanel", color=grey["image"]["color"], active=False, children=[card])
     picks = []
     for i in range(1, 5):
         picks.append(node("pick%d" % i, -405 + (i - 1) * 270, 60, 240, 240, image={"sprite": "pictures/addon%d_icon.png" % i},
@@ -386,7 +396,7 @@ def express_pages():
               MUTED, wrap=True),
         box("checkBarBack", 0, -330, 700, 26, "#2C353DFF"),
         dict(box("checkBar", 0, -330, 700, 26, GREEN), image={"color": GREEN, "fill": 0}),
-        button("checkButton", "Check files", [("check", "LoadingFile", None)], -255, -520, 480, 130),
+        cap(button("checkButton", "Check files", [("check", "LoadingFile", None)], -255, -520, 480, 130)),
         cap(button("install11", "Install", [("install", "OpenFile1", None)], 255, -520, 480, 130, accent=True)),
     ]
     scripts11 = [{"type": "SelectMod", "name": "select"},
@@ -395,14 +405,16 @@ def express_pages():
                  {"type": "Rat", "fields": {"rat": "ratePanel"}},
                  {"type": "Stars", "name": "stars", "fields": stars_fields},
                  {"type": "CloseRatImage", "name": "closeRate", "fields": {"rat": "ratePanel"}}]
-    express_scene(11, "express", "Express install", 1, kids11, scripts11, prompt=[grey, panel])
+    express_scene(11, "express", "Express install", 1, kids11, scripts11, prompt=[panel])
 
+    captions.clear(); titles.clear(); accent_captions.clear()
     kids16 = [label("about16", "RevivePlayer: when your health runs out you fall down instead of dying, "
                     "and a team mate revives you.", 0, 0, 900, 200, 36, TEXT, wrap=True),
               cap(button("install16", "Install RevivePlayer", [("install", "OpenFile2", None)], 0, -400, 700, 140, accent=True))]
     express_scene(16, "revive", "RevivePlayer", 2, kids16,
                   [{"type": "SetAbout3", "fields": {"AboutMode": "about16"}}])
 
+    captions.clear(); titles.clear(); accent_captions.clear()
     kids21 = [label("about21", "PvP set: a ready arena world for duels with kits of armour and weapons.",
                     0, 0, 900, 200, 36, TEXT, wrap=True),
               cap(button("install21", "Install PvP set", [("install", "OpenFile3", None)], 0, -400, 700, 140, accent=True))]
