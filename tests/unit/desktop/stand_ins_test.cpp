@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
              "the last shot has 1 colours, fewer than 2"},
         Case{"ColoursBeforeAnyShot", "scene menu.json\nexpect colours 1\n", true, 1,
              "the last shot has 0 colours"}),
-    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Case>& c) { return std::string(c.param.name); });
 
 TEST(StandIns, LeaveNoFolderBehindAndStartNoOpener) {
     std::filesystem::path storage;
