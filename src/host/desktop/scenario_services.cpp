@@ -124,9 +124,11 @@ void StandIns::AddCommands(sim::ScenarioRunner& runner) {
     record_.AddChecks(runner, "desktop");
 }
 
-void InstallStandIns(sim::SimHost& host, const ServiceSettings& settings) {
+void InstallStandIns(sim::SimHost& host, const ServiceSettings& serviceSettings) {
+    // As in the window, so that the store link the pictures show is this build's.
+    host.engine().SetPackageIdentifier(std::string(settings::kPackageIdentifier));
     // Stand-ins answer before the gallery, as in the window.
-    host.Add(std::make_unique<StandIns>(host, settings));
+    host.Add(std::make_unique<StandIns>(host, serviceSettings));
     host.Add(std::make_unique<sim::FakeFiles>(host.options()));
     host.Add(std::make_unique<sim::FakeGallery>(host.options()));
 }
