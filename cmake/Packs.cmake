@@ -234,6 +234,27 @@ function(catalogue_packs)
                "{\"name\": \"${stem}.png\", \"kind\": \"${kind}\"}")
     endforeach()
 
+    # Ready-made interface pictures: pictures/ui/NAME.png is shipped as it is,
+    # so a reskinner can use artwork of their own instead of a recipe.
+    file(GLOB ready CONFIGURE_DEPENDS "${ARG_CONTENT}/pictures/ui/*.png")
+    list(SORT ready)
+    foreach(src IN LISTS ready)
+        get_filename_component(stem "${src}" NAME_WE)
+        if(EXISTS "${ARG_CONTENT}/pictures/ui/${stem}.json")
+            message(FATAL_ERROR "${src}: pictures/ui/${stem}.json draws a picture of the same name")
+        endif()
+        set(png "${out}/pictures/${stem}.png")
+        add_custom_command(OUTPUT "${png}"
+            COMMAND "${CMAKE_COMMAND}" -E make_directory "${out}/pictures"
+            COMMAND "${CMAKE_COMMAND}" -E copy "${src}" "${png}"
+            DEPENDS "${src}"
+            COMMENT "Copying ${stem}.png" VERBATIM)
+        list(APPEND outputs "${png}")
+        string(JSON len LENGTH "${pictures}")
+        string(JSON pictures SET "${pictures}" ${len}
+               "{\"name\": \"${stem}.png\", \"kind\": \"ready\"}")
+    endforeach()
+
     set(archives "[]")
     foreach(name IN LISTS names)
         string(JSON len LENGTH "${archives}")
