@@ -55,7 +55,7 @@ void CheckRecord(const std::filesystem::path& file, Report& r) {
     for (const auto& [k, v] : rec.items()) {
         names.push_back(k);
     }
-    // nlohmann sorts keys; the order in the file is checked by the build's generator.
+    // Fields are compiled in by name, so their order in the file does not matter.
     std::set<std::string> have(names.begin(), names.end());
     for (std::string_view f : settings::kRecordFieldsInFile) {
         if (!have.contains(std::string(f))) {

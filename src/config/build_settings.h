@@ -10,6 +10,6 @@ extern const std::string_view kPackageIdentifier;
 extern const std::string_view kContentOpenerClass;
 extern const std::string_view kAnalyticsApiKey;
 extern const std::string_view kDownloadUrl;
-// The record fields catalogue.json holds, in order (all but the two build settings).
+// The record fields catalogue.json holds (all but the two build settings).
 extern const std::vector<std::string_view> kRecordFieldsInFile;
 }  // namespace settings
