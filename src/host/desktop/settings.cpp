@@ -93,6 +93,11 @@ std::optional<std::string> SetSetting(std::string_view key, std::string_view val
     double v = 0;
     auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
     if (ec != std::errc() || p != value.data() + value.size()) {
+        // An unknown key is named as such, whatever its value.
+        ServiceSettings probe;
+        if (auto unknown = SetNumber(key, 0, probe)) {
+            return unknown;
+        }
         return std::string(key) + " must be a number";
     }
     return SetNumber(key, v, into);
