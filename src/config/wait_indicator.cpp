@@ -6,7 +6,7 @@ void WaitIndicator::Describe(platform::ClassBuilder<WaitIndicator>& b) {
 
 void WaitIndicator::OnEnable() {
     if (!sweeping_) {
-        StartCoroutine(Sweep());
+        StartSequence(Sweep());
     }
 }
 
@@ -16,7 +16,7 @@ platform::Sequence WaitIndicator::Sweep() {
     while (node() != nullptr && node()->activeInHierarchy()) {
         const float next = bar.fill() + 0.02F;
         bar.SetFill(next > 1.0F ? 0.0F : next);
-        co_await platform::WaitForSeconds(0.05);
+        co_await platform::WaitSeconds(0.05);
     }
     sweeping_ = false;
 }

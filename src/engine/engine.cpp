@@ -17,22 +17,19 @@ Engine::~Engine() {
 }
 
 void Engine::Log(std::string_view line) {
-    LogLine l{false, std::string(line)};
-    if (hooks_.logSink) {
-        hooks_.logSink(l);
-    }
-    if (hooks_.keepLog) {
-        log_.push_back(std::move(l));
-    }
+    Write(LogLine{false, std::string(line)});
 }
 
 void Engine::LogError(std::string_view line) {
-    LogLine l{true, std::string(line)};
+    Write(LogLine{true, std::string(line)});
+}
+
+void Engine::Write(LogLine line) {
     if (hooks_.logSink) {
-        hooks_.logSink(l);
+        hooks_.logSink(line);
     }
     if (hooks_.keepLog) {
-        log_.push_back(std::move(l));
+        log_.push_back(std::move(line));
     }
 }
 

@@ -115,6 +115,7 @@ private:
     void Deliver(const input::Event& event);
     void Press(const platform::Node& node);
     void CarryOutLoad();
+    void Write(LogLine line);
     bool Halted() const { return pendingLoad_.has_value() || quit_; }
     bool Replace(std::unique_ptr<Scene> next);
     std::unique_ptr<Scene> Read(const std::string& path);

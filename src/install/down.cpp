@@ -14,20 +14,20 @@ void down::Describe(platform::ClassBuilder<down>& b) {
 
 void down::OpenFile1() {
     switch (SelectMod::MOD) {
-        case 1: StartCoroutine(BeginDownloadingContent1()); break;
-        case 2: StartCoroutine(BeginDownloadingContent2()); break;
-        case 3: StartCoroutine(BeginDownloadingContent3()); break;
-        case 4: StartCoroutine(BeginDownloadingContent4()); break;
+        case 1: StartSequence(BeginDownloadingContent1()); break;
+        case 2: StartSequence(BeginDownloadingContent2()); break;
+        case 3: StartSequence(BeginDownloadingContent3()); break;
+        case 4: StartSequence(BeginDownloadingContent4()); break;
         default: break;
     }
 }
 
 void down::OpenFile2() {
-    StartCoroutine(BeginDownloadingContent2());
+    StartSequence(BeginDownloadingContent2());
 }
 
 void down::OpenFile3() {
-    StartCoroutine(BeginDownloadingContent3());
+    StartSequence(BeginDownloadingContent3());
 }
 
 platform::Sequence down::BeginDownloadingContent1() {

@@ -35,7 +35,7 @@ void LoadFile::LoadingFile() {
         platform::LoadScene(11);
         return;
     }
-    StartCoroutine(load());
+    StartSequence(load());
 }
 
 platform::Sequence LoadFile::load() {
@@ -57,7 +57,7 @@ void LoadFileMC_1::LoadingFile() {
     if (A) {
         return;
     }
-    StartCoroutine(load());
+    StartSequence(load());
 }
 
 platform::Sequence LoadFileMC_1::load() {
@@ -79,7 +79,7 @@ void LoadFileMC_2::LoadingFile() {
         platform::LoadScene(16);
         return;
     }
-    StartCoroutine(load());
+    StartSequence(load());
 }
 
 platform::Sequence LoadFileMC_2::load() {
@@ -101,7 +101,7 @@ void LoadFileMC_3::LoadingFile() {
         platform::LoadScene(21);
         return;
     }
-    StartCoroutine(load());
+    StartSequence(load());
 }
 
 platform::Sequence LoadFileMC_3::load() {

@@ -10,7 +10,7 @@ void OpenFileExample::Describe(platform::ClassBuilder<OpenFileExample>& b) {
 
 void OpenFileExample::Update() {
     if (platform::PointerPressed()) {
-        StartCoroutine(DownloadFile());
+        StartSequence(DownloadFile());
         quad.SetColor(platform::Color{0.0F, 1.0F, 0.0F, 1.0F});
     }
 }

@@ -6,7 +6,7 @@ platform::Sequence ProgressFill(platform::Image bar, platform::Label percent,
                                 std::function<void()> atEnd) {
     float fraction = 0.01F;
     do {
-        co_await platform::WaitForSeconds(0.05);
+        co_await platform::WaitSeconds(0.05);
         bar.SetFill(fraction);
         if (percent) {
             percent.SetText(PercentText(fraction));

@@ -115,7 +115,7 @@ void MainMenu::onInterstitialLoaded(bool isPrecache) {
 void MainMenu::onInterstitialFailedToLoad() {
     Log("onInterstitialFailedToLoad");
     interIsShow = true;  // a waiting screen change goes ahead without an ad
-    StartCoroutine(cacheInter());
+    StartSequence(cacheInter());
 }
 
 void MainMenu::onInterstitialShowFailed() {
@@ -147,7 +147,7 @@ void MainMenu::onRewardedVideoLoaded(bool /*isPrecache*/) {
 
 void MainMenu::onRewardedVideoFailedToLoad() {
     Log("onRewardedVideoFailedToLoad");
-    StartCoroutine(cacheRewa());
+    StartSequence(cacheRewa());
 }
 
 // The waiting install or skin stays pending: a later finished video unlocks it.
@@ -167,10 +167,10 @@ std::shared_ptr<SaveOutcome> MainMenu::StartSave(int skin) {
         return outcome;
     }
     switch (skin) {
-        case 1: StartCoroutine(saveskin->save1(outcome)); break;
-        case 2: StartCoroutine(saveskin->save2(outcome)); break;
-        case 3: StartCoroutine(saveskin->save3(outcome)); break;
-        default: StartCoroutine(saveskin->save4(outcome)); break;
+        case 1: StartSequence(saveskin->save1(outcome)); break;
+        case 2: StartSequence(saveskin->save2(outcome)); break;
+        case 3: StartSequence(saveskin->save3(outcome)); break;
+        default: StartSequence(saveskin->save4(outcome)); break;
     }
     return outcome;
 }
@@ -180,15 +180,15 @@ void MainMenu::SaveSkinAfterReward(int skin, bool& waiting) {
     std::shared_ptr<SaveOutcome> outcome = StartSave(skin);
     waiting = false;
     Back(s9);
-    StartCoroutine(Notice(std::move(outcome)));
+    StartSequence(Notice(std::move(outcome)));
 }
 
 void MainMenu::onRewardedVideoFinished(double amount, std::string_view name) {
     if (isDown) {
-        StartCoroutine(load());
+        StartSequence(load());
         // Always skin 2, whichever add-on or skin is chosen.
         std::shared_ptr<SaveOutcome> outcome = StartSave(2);
-        StartCoroutine(Notice(std::move(outcome)));
+        StartSequence(Notice(std::move(outcome)));
         isDown = false;
         Back(s6);
     } else if (SaveSkin::isSkin1) {
@@ -218,14 +218,14 @@ void MainMenu::onRewardedVideoClicked() {
 }
 
 platform::Sequence MainMenu::cacheInter() {
-    co_await platform::WaitForSeconds(kRetrySeconds);
+    co_await platform::WaitSeconds(kRetrySeconds);
     if (platform::Ads* service = InstalledAds()) {
         service->cache(AdType::Interstitial);
     }
 }
 
 platform::Sequence MainMenu::cacheRewa() {
-    co_await platform::WaitForSeconds(kRetrySeconds);
+    co_await platform::WaitSeconds(kRetrySeconds);
     if (platform::Ads* service = InstalledAds()) {
         service->cache(AdType::RewardedVideo);
     }

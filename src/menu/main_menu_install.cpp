@@ -18,7 +18,7 @@ void MainMenu::LoadingFile() {
 }
 
 void MainMenu::loadFile() {
-    StartCoroutine(load());
+    StartSequence(load());
     isDown = false;
 }
 

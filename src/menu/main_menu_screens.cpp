@@ -105,7 +105,7 @@ void MainMenu::LoadScene(platform::Panel scene) {
     interIsShow = false;
     if (ads) {
         // Waiting already when showInterstitial reports at once.
-        StartCoroutine(loadScene(scene));
+        StartSequence(loadScene(scene));
         showInterstitial();
         ads = false;
     } else {
@@ -139,7 +139,7 @@ void MainMenu::isSkinFalse() {
 }
 
 void MainMenu::Toast() {
-    StartCoroutine(e());
+    StartSequence(e());
 }
 
 platform::Sequence MainMenu::e() {
@@ -149,7 +149,7 @@ platform::Sequence MainMenu::e() {
 // The notice 1 second on; after a rewarded save only once that save has put
 // the picture in the gallery, and not at all when it failed.
 platform::Sequence MainMenu::Notice(std::shared_ptr<SaveOutcome> outcome) {
-    co_await platform::WaitForSeconds(1.0);
+    co_await platform::WaitSeconds(1.0);
     if (outcome) {
         if (!outcome->isDone()) {
             co_await platform::WaitFor(*outcome);
@@ -160,7 +160,7 @@ platform::Sequence MainMenu::Notice(std::shared_ptr<SaveOutcome> outcome) {
     }
     toast.SetText(kSavedToGallery.For(GetDisplayLanguage()));
     toast.SetActive(true);
-    co_await platform::WaitForSeconds(2.0);
+    co_await platform::WaitSeconds(2.0);
     toast.SetActive(false);
 }
 

@@ -150,7 +150,7 @@ void MainMenu::onConsentFormClosed(const platform::ConsentRecord& consent) {
                   std::string(platform::Name(consent.status)));
     if (!startUpBegun_) {
         startUpBegun_ = true;
-        StartCoroutine(Splash1());
+        StartSequence(Splash1());
     }
 }
 
@@ -180,7 +180,7 @@ void MainMenu::StartPreloading(AdSetUp setUp) {
     }
     startUpBegun_ = true;
     SetUpAds(setUp, nullptr);
-    StartCoroutine(Splash2());
+    StartSequence(Splash2());
 }
 
 void MainMenu::FallBackToSetUpC() {
@@ -188,24 +188,24 @@ void MainMenu::FallBackToSetUpC() {
 }
 
 platform::Sequence MainMenu::Splash1() {
-    co_await platform::WaitForSeconds(3.0);
+    co_await platform::WaitSeconds(3.0);
     initialize();
-    co_await platform::WaitForSeconds(5.0);
+    co_await platform::WaitSeconds(5.0);
     if (platform::Ads* service = InstalledAds()) {
         service->cache(platform::AdType::Interstitial);
         service->cache(platform::AdType::RewardedVideo);
     }
-    co_await platform::WaitForSeconds(7.0);
+    co_await platform::WaitSeconds(7.0);
     start2scene();
 }
 
 platform::Sequence MainMenu::Splash2() {
-    co_await platform::WaitForSeconds(5.0);
+    co_await platform::WaitSeconds(5.0);
     if (platform::Ads* service = InstalledAds()) {
         service->cache(platform::AdType::Interstitial);
         service->cache(platform::AdType::RewardedVideo);
     }
-    co_await platform::WaitForSeconds(9.0);
+    co_await platform::WaitSeconds(9.0);
     start2scene();
 }
 

@@ -18,7 +18,7 @@ void Script::RunGuarded(Sequence& sequence) {
     }
 }
 
-void Script::StartCoroutine(Sequence sequence) {
+void Script::StartSequence(Sequence sequence) {
     if (!sequence.valid()) {
         return;
     }

@@ -37,7 +37,7 @@ public:
     // Runs the sequence at once, inside this call, up to its first wait; the
     // engine resumes it at most once per frame until it ends or this script
     // goes. An error raised inside ends that sequence alone and is logged.
-    void StartCoroutine(Sequence sequence);
+    void StartSequence(Sequence sequence);
 
     Node* node() const { return node_; }
     std::size_t runningSequences() const;

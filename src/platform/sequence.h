@@ -136,7 +136,7 @@ private:
 // The awaiters are trivially destructible and hold no temporaries: g++ 12
 // destroys temporaries inside a co_await operand twice. Conditions are taken
 // by reference, so write them as named locals: auto ready = [] {...};
-inline detail::SecondsAwaiter WaitForSeconds(double seconds) {
+inline detail::SecondsAwaiter WaitSeconds(double seconds) {
     return detail::SecondsAwaiter(static_cast<std::int64_t>(seconds * 1e9 + 0.5));
 }
 

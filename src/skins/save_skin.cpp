@@ -89,16 +89,16 @@ void SaveSkin::SaveDirectly(SaveMember save) {
         MainMenu::ads = true;
     }
     auto outcome = std::make_shared<SaveOutcome>();
-    StartCoroutine((this->*save)(outcome));
-    StartCoroutine(ToastWhenSaved(std::move(outcome)));
+    StartSequence((this->*save)(outcome));
+    StartSequence(ToastWhenSaved(std::move(outcome)));
 }
 
 void SaveSkin::Toast() {
-    StartCoroutine(e());
+    StartSequence(e());
 }
 
 void SaveSkin::Save() {
-    StartCoroutine(BeginDownloadingContent());
+    StartSequence(BeginDownloadingContent());
 }
 
 platform::Sequence SaveSkin::save1(std::shared_ptr<SaveOutcome> outcome) {
@@ -160,7 +160,7 @@ platform::Sequence SaveSkin::ToastWhenSaved(std::shared_ptr<SaveOutcome> outcome
 platform::Sequence SaveSkin::e() {
     toast.SetText(kSavedToGallery.For(GetDisplayLanguage()));
     toast.SetActive(true);
-    co_await platform::WaitForSeconds(2);
+    co_await platform::WaitSeconds(2);
     toast.SetActive(false);
 }
 

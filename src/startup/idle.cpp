@@ -17,7 +17,7 @@ void sp::Start() {
 
 // Kept for a later build; not started anywhere.
 platform::Sequence sp::Redirect() {
-    co_await platform::WaitForSeconds(15);
+    co_await platform::WaitSeconds(15);
     SceneNumber = 1;
     platform::LoadScene(1);
 }

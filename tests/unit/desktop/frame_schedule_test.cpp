@@ -76,7 +76,7 @@ bool g_flag = false;
 class Waits : public platform::Script {
 public:
     void Start() override {}
-    platform::Sequence Seconds(double s) { co_await platform::WaitForSeconds(s); }
+    platform::Sequence Seconds(double s) { co_await platform::WaitSeconds(s); }
     platform::Sequence Flag() {
         auto set = [] { return g_flag; };
         co_await platform::WaitUntil(set);
@@ -103,15 +103,15 @@ protected:
 };
 
 TEST_F(SequenceDueTest, NothingRunningNeedsNoFrame) {
-    script_->StartCoroutine(script_->Done());
+    script_->StartSequence(script_->Done());
 
     EXPECT_EQ(desktop::NextSequenceDue(&scene_), SequenceDue{});
     EXPECT_EQ(desktop::NextSequenceDue(nullptr), SequenceDue{});
 }
 
 TEST_F(SequenceDueTest, TheEarliestTimedWaitCountsFromWhenItBegan) {
-    script_->StartCoroutine(script_->Seconds(5));
-    script_->StartCoroutine(script_->Seconds(2));
+    script_->StartSequence(script_->Seconds(5));
+    script_->StartSequence(script_->Seconds(2));
 
     const SequenceDue due = desktop::NextSequenceDue(&scene_);
 
@@ -122,8 +122,8 @@ TEST_F(SequenceDueTest, TheEarliestTimedWaitCountsFromWhenItBegan) {
 }
 
 TEST_F(SequenceDueTest, AConditionWaitAsksForEveryFrame) {
-    script_->StartCoroutine(script_->Flag());
-    script_->StartCoroutine(script_->Seconds(1));
+    script_->StartSequence(script_->Flag());
+    script_->StartSequence(script_->Seconds(1));
 
     const SequenceDue due = desktop::NextSequenceDue(&scene_);
 
@@ -132,7 +132,7 @@ TEST_F(SequenceDueTest, AConditionWaitAsksForEveryFrame) {
 }
 
 TEST_F(SequenceDueTest, ReadingTheWaitsChangesNothing) {
-    script_->StartCoroutine(script_->Seconds(1));
+    script_->StartSequence(script_->Seconds(1));
 
     desktop::NextSequenceDue(&scene_);
     desktop::NextSequenceDue(&scene_);

@@ -33,19 +33,19 @@ public:
             .Handler("Fill", &Waiter::Fill)
             .Handler("Forever", &Waiter::Forever);
     }
-    void Seconds(int s) { StartCoroutine(WaitSeconds(s)); }
-    void Until() { StartCoroutine(WaitFlag()); }
-    void Failing() { StartCoroutine(ThrowAfterWait()); }
-    void Fill() { StartCoroutine(HundredSteps()); }
-    void Forever() { StartCoroutine(NeverEnds()); }
+    void Seconds(int s) { StartSequence(WaitThenMark(s)); }
+    void Until() { StartSequence(WaitFlag()); }
+    void Failing() { StartSequence(ThrowAfterWait()); }
+    void Fill() { StartSequence(HundredSteps()); }
+    void Forever() { StartSequence(NeverEnds()); }
 
     int frameCounter = 0;
     void Update() override { ++frameCounter; }
 
 private:
-    platform::Sequence WaitSeconds(int s) {
+    platform::Sequence WaitThenMark(int s) {
         Guard guard;
-        co_await platform::WaitForSeconds(s);
+        co_await platform::WaitSeconds(s);
         g.resumedAt = frameCounter;
     }
     platform::Sequence WaitFlag() {
@@ -58,14 +58,14 @@ private:
     }
     platform::Sequence ThrowAfterWait() {
         Guard guard;
-        co_await platform::WaitForSeconds(0.05);
+        co_await platform::WaitSeconds(0.05);
         throw std::runtime_error("sequence failed");
     }
     platform::Sequence HundredSteps() {
         Guard guard;
         float fraction = 0.01F;
         do {
-            co_await platform::WaitForSeconds(0.05);
+            co_await platform::WaitSeconds(0.05);
             fraction += 0.01F;
         } while (fraction < 1.0F);
         g.resumedAt = frameCounter;

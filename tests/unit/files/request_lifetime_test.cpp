@@ -39,7 +39,7 @@ public:
         b.Handler("Read", &Reader::Read).Handler("Load", &Reader::Load);
     }
     // 0: ends normally, 1: throws after the wait, 2: hands the request on, then ends.
-    void Read(int how) { StartCoroutine(Sequence(how)); }
+    void Read(int how) { StartSequence(Sequence(how)); }
     void Load(int scene) { platform::LoadScene(scene); }
 
 private:
