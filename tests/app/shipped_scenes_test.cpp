@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+
+#include "support/app_host.h"
+
+namespace {
+
+void CollectTypes(const nlohmann::json& node, std::set<std::string>& out) {
+    if (!node.is_object()) {
+        return;
+    }
+    if (auto it = node.find("scripts"); it != node.end()) {
+        for (const auto& s : *it) {
+            out.insert(s.at("type").get<std::string>());
+        }
+    }
+    for (const char* list : {"nodes", "children"}) {
+        if (auto it = node.find(list); it != node.end()) {
+            for (const auto& c : *it) {
+                CollectTypes(c, out);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+// Every script of the app has a role in the shipped scenes, but the download
+// demonstration, which no scene places.
+TEST(ShippedScenes, PlaceEveryScriptButTheDownloadDemonstration) {
+    std::set<std::string> placed;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(CATALOGUE_CONTENT) / "scenes")) {
+        std::ifstream in(entry.path());
+        CollectTypes(nlohmann::json::parse(in), placed);
+    }
+
+    for (const std::string& name : testsupport::AppRegistry().names()) {
+        if (name == "OpenFileExample") {
+            EXPECT_FALSE(placed.contains(name)) << name << " is placed in a shipped scene";
+        } else {
+            EXPECT_TRUE(placed.contains(name)) << name << " is in no shipped scene";
+        }
+    }
+}

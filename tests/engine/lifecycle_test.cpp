@@ -1,0 +1,157 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "support/recorder.h"
+
+using ::testing::ElementsAre;
+using testsupport::Harness;
+using testsupport::Journal;
+
+namespace {
+
+// root (active) > a (active, Recorder) ; b (hidden, Recorder) > c (active, Recorder)
+const char* kTwoPanels = R"({"nodes": [
+  {"id": "root", "children": [
+    {"id": "a", "scripts": [{"type": "Recorder", "name": "ra", "fields": {"target": "b"}}],
+     "onClick": [{"script": "ra", "handler": "Show", "arg": "b"},
+                 {"script": "ra", "handler": "Note", "arg": 7}]},
+    {"id": "b", "active": false, "scripts": [{"type": "Recorder", "name": "rb"}],
+     "children": [{"id": "c", "scripts": [{"type": "Recorder", "name": "rc"}]}]}
+  ]}
+]})";
+
+const char* kOther = R"({"nodes": [{"id": "z", "scripts": [{"type": "Recorder"}]}]})";
+
+}  // namespace
+
+TEST(Lifecycle, EnableAtBuildThenStartBeforeFirstUpdate) {
+    Harness h({kTwoPanels});
+
+    h.Boot(0);
+    h.Frame();
+
+    EXPECT_THAT(Journal(), ElementsAre("a.OnEnable", "a.Start", "a.Update"));
+}
+
+TEST(Lifecycle, ShowingRunsEnableInsideTheCallAndStartNextFrame) {
+    Harness h({kTwoPanels});
+    h.Boot(0);
+    h.Frame();
+    Journal().clear();
+
+    h.node("b").SetActive(true);
+    const auto afterShow = Journal();
+    h.Frame();
+
+    EXPECT_THAT(afterShow, ElementsAre("b.OnEnable", "c.OnEnable"));
+    EXPECT_THAT(Journal(), ElementsAre("b.OnEnable", "c.OnEnable", "b.Start", "c.Start", "a.Update",
+                                       "b.Update", "c.Update"));
+}
+
+TEST(Lifecycle, HiddenAndShownAgainInOneCallEnablesAgainButStartsOnce) {
+    Harness h({kTwoPanels});
+    h.Boot(0);
+    h.Frame();
+    Journal().clear();
+
+    h.node("a").SetActive(false);
+    h.node("a").SetActive(true);
+    h.Frame();
+
+    EXPECT_THAT(Journal(), ElementsAre("a.OnEnable", "a.Update"));
+}
+
+TEST(Lifecycle, ButtonCallsItsBindingsInOrder) {
+    Harness h({kTwoPanels});
+    h.Boot(0);
+    h.Frame();
+    Journal().clear();
+
+    h.engine().Queue(engine::input::Tap{"a"});
+    h.Frame();
+
+    EXPECT_THAT(Journal(), ElementsAre("b.OnEnable", "c.OnEnable", "a.Note7", "a.Update"));
+}
+
+TEST(Lifecycle, SceneLoadHappensAtEndOfFrameAndFirstRequestWins) {
+    Harness h({kTwoPanels, kOther, kOther});
+    h.Boot(0);
+    h.Frame();
+    Journal().clear();
+
+    platform::LoadScene(1);
+    platform::LoadScene(2);
+    EXPECT_EQ(h.scene().number, 0);
+    h.Frame();
+
+    EXPECT_EQ(h.scene().number, 1);
+    // Nothing of the old scene runs once the load is asked for; its scripts end.
+    EXPECT_THAT(Journal(), ElementsAre("a.OnDestroy", "z.OnEnable"));
+}
+
+TEST(Lifecycle, HiddenScriptsGetNoHooksAtAll) {
+    Harness h({kTwoPanels, kOther});
+    h.Boot(0);
+    h.Frames(2);
+
+    platform::LoadScene(1);
+    h.Frame();
+
+    for (const auto& line : Journal()) {
+        EXPECT_FALSE(line.starts_with("b.") || line.starts_with("c.")) << line;
+    }
+}
+
+TEST(Lifecycle, UnknownSceneNumberLogsAndStays) {
+    Harness h({kTwoPanels});
+    h.Boot(0);
+
+    platform::LoadScene(9);
+    h.Frame();
+
+    EXPECT_EQ(h.scene().number, 0);
+    ASSERT_FALSE(h.engine().log().empty());
+    EXPECT_TRUE(h.engine().log().back().error);
+    EXPECT_EQ(h.engine().log().back().text, "Scene 9 is not in this build");
+}
+
+namespace {
+
+class Thrower : public platform::Script {
+public:
+    void Start() override { throw std::runtime_error("boom"); }
+    void Update() override { ++updates; }
+    int updates = 0;
+};
+
+}  // namespace
+
+TEST(Lifecycle, ErrorInHookIsLoggedAndEndsThatCallAlone) {
+    Harness h(
+        {R"({"nodes": [{"id": "t", "scripts": [{"type": "Thrower"}, {"type": "Recorder"}]}]})"});
+    h.registry.Add<Thrower>("Thrower");
+    h.Boot(0);
+
+    h.Frames(2);
+
+    EXPECT_THAT(Journal(), ElementsAre("t.OnEnable", "t.Start", "t.Update", "t.Update"));
+    ASSERT_FALSE(h.engine().log().empty());
+    EXPECT_TRUE(h.engine().log()[0].error);
+    EXPECT_EQ(h.engine().log()[0].text, "Exception in Thrower.Start: boom");
+}
+
+TEST(Lifecycle, QuitEndsTheSceneAtEndOfFrameAndStopsFrames) {
+    Harness h({kTwoPanels});
+    h.Boot(0);
+    h.Frame();
+    Journal().clear();
+
+    platform::Quit();
+    platform::LoadScene(0);
+    h.Frame();
+    h.Frames(3);
+
+    EXPECT_THAT(Journal(), ElementsAre("a.OnDestroy"));
+    EXPECT_TRUE(h.engine().stopped());
+    EXPECT_EQ(h.engine().scene(), nullptr);
+}

@@ -1,0 +1,198 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "support/recorder.h"
+
+using testsupport::Harness;
+
+namespace {
+
+struct Counters {
+    int released = 0;
+    int resumedAt = -1;
+    int conditionTests = 0;
+};
+Counters g;
+
+// Releases once, however its sequence ends.
+struct Guard {
+    Guard() = default;
+    Guard(const Guard&) = delete;
+    Guard& operator=(const Guard&) = delete;
+    ~Guard() { ++g.released; }
+};
+
+bool g_flag = false;
+
+class Waiter : public platform::Script {
+public:
+    static void Describe(platform::ClassBuilder<Waiter>& b) {
+        b.Handler("Seconds", &Waiter::Seconds)
+            .Handler("Until", &Waiter::Until)
+            .Handler("Failing", &Waiter::Failing)
+            .Handler("Fill", &Waiter::Fill)
+            .Handler("Forever", &Waiter::Forever);
+    }
+    void Seconds(int s) { StartSequence(WaitThenMark(s)); }
+    void Until() { StartSequence(WaitFlag()); }
+    void Failing() { StartSequence(ThrowAfterWait()); }
+    void Fill() { StartSequence(HundredSteps()); }
+    void Forever() { StartSequence(NeverEnds()); }
+
+    int frameCounter = 0;
+    void Update() override { ++frameCounter; }
+
+private:
+    platform::Sequence WaitThenMark(int s) {
+        Guard guard;
+        co_await platform::WaitSeconds(s);
+        g.resumedAt = frameCounter;
+    }
+    platform::Sequence WaitFlag() {
+        Guard guard;
+        auto ready = [] {
+            ++g.conditionTests;
+            return g_flag;
+        };
+        co_await platform::WaitUntil(ready);
+    }
+    platform::Sequence ThrowAfterWait() {
+        Guard guard;
+        co_await platform::WaitSeconds(0.05);
+        throw std::runtime_error("sequence failed");
+    }
+    platform::Sequence HundredSteps() {
+        Guard guard;
+        float fraction = 0.01F;
+        do {
+            co_await platform::WaitSeconds(0.05);
+            fraction += 0.01F;
+        } while (fraction < 1.0F);
+        g.resumedAt = frameCounter;
+    }
+    platform::Sequence NeverEnds() {
+        Guard guard;
+        auto never = [] { return false; };
+        co_await platform::WaitUntil(never);
+    }
+};
+
+const char* kScene = R"({"nodes": [{"id": "w", "scripts": [{"type": "Waiter"}]}]})";
+const char* kEmpty = R"({"nodes": []})";
+
+class SequenceTest : public ::testing::Test {
+protected:
+    SequenceTest() : h({kScene, kEmpty}) {
+        g = Counters{};
+        g_flag = false;
+        h.registry.Add<Waiter>("Waiter");
+        h.Boot(0);
+        h.Frame();  // start hooks, first update (frame 0, time 0)
+    }
+    Waiter& waiter() { return static_cast<Waiter&>(*h.scene().FindScript("Waiter")->script); }
+    void Call(const std::string& handler, std::optional<std::string> arg = std::nullopt) {
+        h.engine().Queue(engine::input::Call{"Waiter", handler, std::move(arg)});
+    }
+    Harness h;
+};
+
+}  // namespace
+
+TEST_F(SequenceTest, FiveSecondWaitEndsOnThe300thFrameAt60Hz) {
+    Call("Seconds", "5");
+    h.Frame();  // started inside this frame
+    const int startFrame = waiter().frameCounter;
+
+    h.Frames(299);
+    EXPECT_EQ(g.resumedAt, -1);
+    h.Frame();
+
+    EXPECT_EQ(g.resumedAt - startFrame, 300);
+    EXPECT_EQ(g.released, 1);
+}
+
+TEST_F(SequenceTest, HundredWaitsOfFiftyMillisecondsTake300Frames) {
+    Call("Fill");
+    h.Frame();
+    const int startFrame = waiter().frameCounter;
+
+    h.Frames(300);
+
+    EXPECT_EQ(g.resumedAt - startFrame, 300);
+}
+
+TEST_F(SequenceTest, WaitUntilIsTestedOncePerFrameStartingNextFrame) {
+    Call("Until");
+    h.Frame();
+    EXPECT_EQ(g.conditionTests, 0);
+
+    h.Frames(3);
+    EXPECT_EQ(g.conditionTests, 3);
+    g_flag = true;
+    h.Frame();
+
+    EXPECT_EQ(g.conditionTests, 4);
+    EXPECT_EQ(waiter().runningSequences(), 0U);
+    EXPECT_EQ(g.released, 1);
+}
+
+TEST_F(SequenceTest, ErrorEndsOnlyThatSequenceAndReleasesOnce) {
+    Call("Failing");
+    Call("Seconds", "1");
+    h.Frames(10);
+
+    EXPECT_EQ(g.released, 1);
+    EXPECT_EQ(waiter().runningSequences(), 1U);
+    ASSERT_FALSE(h.engine().log().empty());
+    EXPECT_TRUE(h.engine().log().back().error);
+    EXPECT_EQ(h.engine().log().back().text, "Exception in sequence: sequence failed");
+
+    h.Frames(60);
+    EXPECT_EQ(g.released, 2);
+}
+
+TEST_F(SequenceTest, SequencesEndWithTheirSceneReleasingOnce) {
+    Call("Forever");
+    Call("Seconds", "5");
+    h.Frame();
+    EXPECT_EQ(waiter().runningSequences(), 2U);
+
+    platform::LoadScene(1);
+    h.Frame();
+
+    EXPECT_EQ(g.released, 2);
+    EXPECT_EQ(g.resumedAt, -1);
+    h.Frames(400);
+    EXPECT_EQ(g.released, 2);
+}
+
+TEST_F(SequenceTest, HiddenNodeKeepsItsSequencesRunning) {
+    Call("Seconds", "1");
+    h.Frame();
+
+    h.scene().Find("w")->SetActive(false);
+    h.Frames(61);
+
+    EXPECT_EQ(g.released, 1);
+}
+
+namespace {
+int g_staticCounter = 0;
+class Counter : public platform::Script {
+public:
+    void Start() override { ++g_staticCounter; }
+};
+}  // namespace
+
+TEST(Statics, SurviveSceneLoads) {
+    Harness h({R"({"nodes": [{"id": "n", "scripts": [{"type": "Counter"}]}]})"});
+    h.registry.Add<Counter>("Counter");
+    g_staticCounter = 0;
+    h.Boot(0);
+    h.Frame();
+
+    platform::LoadScene(0);
+    h.Frames(2);
+
+    EXPECT_EQ(g_staticCounter, 2);
+}

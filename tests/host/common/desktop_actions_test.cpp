@@ -1,0 +1,240 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "host/common/desktop_gallery.h"
+#include "host/common/desktop_java.h"
+#include "host/common/opener.h"
+#include "host/desktop/share_chooser.h"
+#include "support/temp_folder.h"
+
+using testsupport::TempFolder;
+
+namespace {
+
+using testing::ElementsAre;
+
+// A stand-in opener that writes each argument it got on a line of its own.
+std::string ArgumentWriter(const TempFolder& dir) {
+    const std::string script = dir / "opener.sh";
+    dir.Put("opener.sh", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" +
+                             (dir / "args.txt") + ".part\"\nmv \"" + (dir / "args.txt") +
+                             ".part\" \"" + (dir / "args.txt") + "\"\n");
+    ::chmod(script.c_str(), 0755);
+    return script;
+}
+
+bool WaitFor(const std::function<bool()>& condition) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > give_up) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+TEST(DesktopOpener, PassesThePathAsOneArgumentWithNoShellInBetween) {
+    TempFolder dir;
+    const host::DesktopOpener opener(ArgumentWriter(dir));
+    const std::string path = dir / "2PlayerRevive ADDON; $(touch pwned) `id` *.mcaddon";
+
+    opener.Open(path);
+
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(dir / "args.txt"); }));
+    EXPECT_EQ(dir.Read("args.txt"), path + "\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "pwned"));
+}
+
+TEST(DesktopOpener, HandsOverAnAbsolutePath) {
+    TempFolder dir;
+    const host::DesktopOpener opener(ArgumentWriter(dir));
+
+    opener.Open("-relative.mcpack");
+
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(dir / "args.txt"); }));
+    const std::string got = dir.Read("args.txt");
+    EXPECT_EQ(got.front(), '/');
+    EXPECT_TRUE(got.ends_with("/-relative.mcpack\n"));
+}
+
+TEST(DesktopOpener, ReapsItsProcesses) {
+    const host::DesktopOpener opener("true");
+
+    const pid_t pid = opener.Open("/nothing");
+
+    // A zombie still answers kill(pid, 0); a reaped process is gone.
+    EXPECT_TRUE(WaitFor([&] { return ::kill(pid, 0) != 0 && errno == ESRCH; }));
+}
+
+TEST(DesktopOpener, SaysSoWhenTheOpenerIsMissing) {
+    const host::DesktopOpener opener("no-such-opener-program");
+
+    EXPECT_THROW(opener.Open("/x"), std::runtime_error);
+}
+
+class RecordingChooser final : public desktop::ShareChooser {
+public:
+    void Open(std::string_view title, std::string_view mimeType, std::string_view text) override {
+        opened.push_back(std::string(title) + "|" + std::string(mimeType) + "|" +
+                         std::string(text));
+    }
+    std::vector<std::string> opened;
+};
+
+TEST(DesktopJava, MapsTheContentOpenerOntoTheDesktopOpener) {
+    std::vector<std::string> opened;
+    host::DesktopJava java("com.example.plugins.ContentOpener",
+                           [&](const std::string& p) { opened.push_back(p); });
+
+    const platform::JavaRef opener = java.FindClass("com.example.plugins.ContentOpener");
+    const platform::JavaRef player = java.FindClass(platform::kPlayerClass);
+    const platform::JavaRef activity = java.GetStaticObjectField(player, platform::kActivityField);
+    java.Release(player);
+    java.CallStatic(opener, "OpenContent", {activity, std::string("/data/a b.mcpack")});
+
+    EXPECT_THAT(opened, ElementsAre("/data/a b.mcpack"));
+    EXPECT_EQ(java.liveHandles(), 2U);
+}
+
+TEST(DesktopJava, RaisesForWhatTheDesktopDoesNotHave) {
+    host::DesktopJava java("com.example.plugins.ContentOpener", [](const std::string&) {});
+    const platform::JavaRef opener = java.FindClass("com.example.plugins.ContentOpener");
+
+    EXPECT_THROW(java.FindClass("com.example.plugins.Other"), platform::JavaError);
+    EXPECT_THROW(java.CallStatic(opener, "OpenContent", {std::string("/x")}), platform::JavaError);
+    EXPECT_THROW(java.CallStatic(opener, "Close", {}), platform::JavaError);
+    EXPECT_THROW(java.GetStaticObjectField(opener, "currentActivity"), platform::JavaError);
+    EXPECT_THROW(java.Call(platform::JavaRef{999}, "startActivity", {}), platform::JavaError);
+}
+
+TEST(DesktopJava, TurnsAFailedOpenerIntoAJavaError) {
+    host::DesktopJava java("com.example.plugins.ContentOpener",
+                           [](const std::string&) { throw std::runtime_error("no xdg-open"); });
+    const platform::JavaRef opener = java.FindClass("com.example.plugins.ContentOpener");
+    const platform::JavaRef player = java.FindClass(platform::kPlayerClass);
+    const platform::JavaRef activity = java.GetStaticObjectField(player, platform::kActivityField);
+
+    EXPECT_THROW(java.CallStatic(opener, "OpenContent", {activity, std::string("/x")}),
+                 platform::JavaError);
+}
+
+TEST(DesktopJava, OpensTheShareChooserForASendIntent) {
+    host::DesktopJava java("c.O", [](const std::string&) {});
+    RecordingChooser chooser;
+    desktop::SetShareChooser(&chooser);
+
+    const platform::JavaRef intentClass = java.FindClass("android.content.Intent");
+    const platform::JavaRef intent = java.NewObject(intentClass, {});
+    java.Call(intent, "setAction", {java.GetStaticStringField(intentClass, "ACTION_SEND")});
+    java.Call(intent, "putExtra",
+              {java.GetStaticStringField(intentClass, "EXTRA_TEXT"),
+               std::string("market://details?id=org.example")});
+    java.Call(intent, "setType", {std::string("text/plain")});
+    const platform::JavaRef player = java.FindClass(platform::kPlayerClass);
+    const platform::JavaRef activity = java.GetStaticObjectField(player, platform::kActivityField);
+    const platform::JavaRef chooserIntent =
+        java.CallStaticObject(intentClass, "createChooser", {intent, std::string("Share")});
+    java.Call(activity, "startActivity", {chooserIntent});
+    desktop::SetShareChooser(nullptr);
+
+    EXPECT_THAT(chooser.opened, ElementsAre("Share|text/plain|market://details?id=org.example"));
+}
+
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            ::setenv(name_, old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+struct PicturesCase {
+    const char* userDirs;  // null: no user-dirs file
+    const char* expected;  // "~" stands for the home folder
+};
+
+void PrintTo(const PicturesCase& c, std::ostream* os) {
+    *os << (c.userDirs ? c.userDirs : "no user-dirs file");
+}
+
+class PicturesFolder : public testing::TestWithParam<PicturesCase> {};
+
+TEST_P(PicturesFolder, ComesFromTheUserDirsFileOrIsPicturesInHome) {
+    TempFolder home;
+    const ScopedEnv h("HOME", home.path());
+    const ScopedEnv c("XDG_CONFIG_HOME", home / "config");
+    std::filesystem::create_directory(home / "config");
+    if (GetParam().userDirs != nullptr) {
+        home.Put("config/user-dirs.dirs", GetParam().userDirs);
+    }
+    std::string expected = GetParam().expected;
+    if (expected.starts_with("~")) {
+        expected = home.path() + expected.substr(1);
+    }
+
+    EXPECT_EQ(host::DesktopPicturesFolder(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PicturesFolder,
+    testing::Values(PicturesCase{nullptr, "~/Pictures"},
+                    PicturesCase{"XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "~/Bilder"},
+                    PicturesCase{"# c\nXDG_DESKTOP_DIR=\"$HOME/D\"\nXDG_PICTURES_DIR=\"/srv/p\"\n",
+                                 "/srv/p"},
+                    PicturesCase{"XDG_PICTURES_DIR=\"$HOME/\"\n", "~/Pictures"},
+                    PicturesCase{"XDG_PICTURES_DIR=\"$HOME\"\n", "~/Pictures"},
+                    PicturesCase{"XDG_PICTURES_DIR=relative\n", "~/Pictures"}));
+
+TEST(DesktopGallery, SavesIntoTheAlbumReplacingAPictureOfTheSameName) {
+    TempFolder pictures;
+    host::DesktopGallery gallery(pictures.path());
+    std::vector<bool> outcomes;
+    const auto record = [&](bool saved) { outcomes.push_back(saved); };
+
+    EXPECT_EQ(
+        gallery.SavePicture(platform::BytesContent("one"), "Skins Minecraft", "с (1).png", record),
+        platform::GalleryAccess::Granted);
+    gallery.SavePicture(platform::BytesContent("two"), "Skins Minecraft", "с (1).png", record);
+    EXPECT_TRUE(outcomes.empty());
+    gallery.Deliver();
+
+    EXPECT_THAT(outcomes, ElementsAre(true, true));
+    EXPECT_EQ(pictures.Read("Skins Minecraft/с (1).png"), "two");
+}
+
+TEST(DesktopGallery, ReportsAFailedSaveAndWritesNothingOutsideTheAlbum) {
+    TempFolder pictures;
+    host::DesktopGallery gallery(pictures.path());
+    std::vector<bool> outcomes;
+    const auto record = [&](bool saved) { outcomes.push_back(saved); };
+
+    gallery.SavePicture(platform::BytesContent("x"), "Skins Minecraft", "../escape.png", record);
+    gallery.SavePicture(platform::BytesContent("x"), "..", "escape.png", record);
+    gallery.SavePicture(platform::BytesContent("x"), "Skins Minecraft", "", record);
+    gallery.Deliver();
+
+    EXPECT_THAT(outcomes, ElementsAre(false, false, false));
+    EXPECT_TRUE(pictures.Names().empty());
+}
+
+}  // namespace

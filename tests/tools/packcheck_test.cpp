@@ -1,0 +1,336 @@
+#include "packcheck.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "nbt.h"
+#include "support/archive_maker.h"
+
+namespace {
+
+using content_test::Entries;
+using content_test::zip_bytes;
+using nlohmann::json;
+
+constexpr const char* kPackA = "11111111-1111-4111-8111-111111111111";
+constexpr const char* kModA = "22222222-2222-4222-8222-222222222222";
+constexpr const char* kPackB = "33333333-3333-4333-8333-333333333333";
+constexpr const char* kModB = "44444444-4444-4444-8444-444444444444";
+
+json manifest(const char* pack, const char* module, const char* type = "resources") {
+    return {
+        {"format_version", 2},
+        {"header",
+         {{"name", "Test pack"},
+          {"description", "A pack made by a test"},
+          {"uuid", pack},
+          {"version", {1, 0, 0}},
+          {"min_engine_version", {1, 20, 0}}}},
+        {"modules", {{{"type", type}, {"uuid", module}, {"version", {1, 0, 0}}}}},
+    };
+}
+
+std::string level_dat() {
+    auto bytes = nbt::encode_level_dat(10, {{"LevelName:string", "Test"}});
+    return {bytes.begin(), bytes.end()};
+}
+
+std::vector<packcheck::Fault> check(const std::string& name, const Entries& entries) {
+    packcheck::Checker checker;
+    checker.check_bytes(name, zip_bytes(entries));
+    return checker.faults();
+}
+
+std::string all(const std::vector<packcheck::Fault>& faults) {
+    std::string out;
+    for (const auto& f : faults) {
+        out += packcheck::format(f) + "\n";
+    }
+    return out;
+}
+
+bool mentions(const std::vector<packcheck::Fault>& faults, const std::string& text) {
+    return std::any_of(faults.begin(), faults.end(), [&](const packcheck::Fault& f) {
+        return f.message.find(text) != std::string::npos;
+    });
+}
+
+struct GoodCase {
+    const char* label;
+    const char* file;
+    Entries entries;
+};
+
+class PackCheckAccepts : public testing::TestWithParam<GoodCase> {};
+
+TEST_P(PackCheckAccepts, WellFormedArchive) {
+    const GoodCase& c = GetParam();
+
+    auto faults = check(c.file, c.entries);
+
+    EXPECT_TRUE(faults.empty()) << all(faults);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PackCheckAccepts,
+    testing::Values(
+        GoodCase{"pack",
+                 "a.mcpack",
+                 {{"manifest.json", manifest(kPackA, kModA).dump()},
+                  {"texts/en_US.lang", "pack.name=A\n"},
+                  {"animations/a.animation.json", R"({"format_version": "1.10.0"})"}}},
+        // a behaviour pack depending on the resource pack beside it
+        GoodCase{"addon_folders",
+                 "b.mcaddon",
+                 {{"bp/manifest.json",
+                   [] {
+                       json m = manifest(kPackA, kModA, "data");
+                       m["dependencies"] = {{{"uuid", kPackB}, {"version", {1, 0, 0}}}};
+                       return m.dump();
+                   }()},
+                  {"rp/manifest.json", manifest(kPackB, kModB).dump()}}},
+        GoodCase{"addon_of_packs",
+                 "c.mcaddon",
+                 {{"one.mcpack",
+                   [] {
+                       auto inner = zip_bytes({{"manifest.json", manifest(kPackA, kModA).dump()}});
+                       return std::string(inner.begin(), inner.end());
+                   }()}}},
+        GoodCase{"world",
+                 "d.mcworld",
+                 {{"level.dat", level_dat()},
+                  {"levelname.txt", "Test"},
+                  {"behavior_packs/bp/manifest.json", manifest(kPackA, kModA, "data").dump()},
+                  {"world_behavior_packs.json",
+                   json::array({{{"pack_id", kPackA}, {"version", {1, 0, 0}}}}).dump()}}}),
+    [](const testing::TestParamInfo<GoodCase>& c) { return std::string(c.param.label); });
+
+struct FaultCase {
+    const char* label;
+    const char* file;
+    Entries entries;
+    const char* fault;  // part of the message expected
+};
+
+class PackCheckRejects : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(PackCheckRejects, NamesTheFault) {
+    const FaultCase& c = GetParam();
+
+    auto faults = check(c.file, c.entries);
+
+    ASSERT_FALSE(faults.empty());
+    EXPECT_TRUE(mentions(faults, c.fault)) << "expected \"" << c.fault << "\" in:\n" << all(faults);
+    for (const auto& f : faults) {
+        EXPECT_EQ(f.file, c.file);
+    }
+}
+
+json without(const char* pointer) {
+    json m = manifest(kPackA, kModA);
+    json::json_pointer p(pointer);
+    m[p.parent_pointer()].erase(p.back());
+    return m;
+}
+
+json with(const char* pointer, json value) {
+    json m = manifest(kPackA, kModA);
+    m[json::json_pointer(pointer)] = std::move(value);
+    return m;
+}
+
+Entries pack_with(const json& m) {
+    return {{"manifest.json", m.dump()}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layout, PackCheckRejects,
+    testing::Values(
+        FaultCase{"missing_manifest",
+                  "a.mcpack",
+                  {{"pack_icon.png", "x"}},
+                  "no manifest.json at the archive root"},
+        FaultCase{"nested_in_pack",
+                  "a.mcpack",
+                  {{"Pack/manifest.json", manifest(kPackA, kModA).dump()}},
+                  "Pack/manifest.json is not at a pack's root"},
+        FaultCase{"nested_in_addon_folder",
+                  "a.mcaddon",
+                  {{"bp/inner/manifest.json", manifest(kPackA, kModA).dump()}},
+                  "bp/inner/manifest.json is not at a pack's root"},
+        FaultCase{"addon_folder_without_manifest",
+                  "a.mcaddon",
+                  {{"bp/inner/manifest.json", manifest(kPackA, kModA).dump()}},
+                  "pack folder bp/ has no manifest.json at its root"},
+        FaultCase{"manifest_at_addon_root",
+                  "a.mcaddon",
+                  {{"manifest.json", manifest(kPackA, kModA).dump()}},
+                  "is not at a pack's root"},
+        FaultCase{"nested_in_world_pack",
+                  "a.mcworld",
+                  {{"level.dat", level_dat()},
+                   {"behavior_packs/bp/x/manifest.json", manifest(kPackA, kModA).dump()}},
+                  "behavior_packs/bp/x/manifest.json is not at a pack's root"},
+        FaultCase{"world_without_level",
+                  "a.mcworld",
+                  {{"behavior_packs/bp/manifest.json", manifest(kPackA, kModA).dump()}},
+                  "no level.dat at the archive root"},
+        FaultCase{"world_level_length",
+                  "a.mcworld",
+                  {{"level.dat", level_dat() + "extra"}},
+                  "level.dat is damaged"},
+        FaultCase{"world_names_absent_pack",
+                  "a.mcworld",
+                  {{"level.dat", level_dat()},
+                   {"world_resource_packs.json",
+                    json::array({{{"pack_id", kPackB}, {"version", {1, 0, 0}}}}).dump()}},
+                  "is not in the world's resource_packs/"},
+        FaultCase{"unsafe_name",
+                  "a.mcpack",
+                  {{"manifest.json", manifest(kPackA, kModA).dump()}, {"../escape.txt", "x"}},
+                  "has an unsafe name"},
+        FaultCase{"wrong_type",
+                  "a.zip",
+                  {{"manifest.json", manifest(kPackA, kModA).dump()}},
+                  "is not named .mcpack, .mcaddon or .mcworld"},
+        FaultCase{
+            "empty_addon", "a.mcaddon", {{"readme.txt", "x"}}, "the add-on holds no pack folder"},
+        FaultCase{
+            "bad_other_json",
+            "a.mcpack",
+            {{"manifest.json", manifest(kPackA, kModA).dump()}, {"animations/a.json", "{\"x\": }"}},
+            "animations/a.json is not valid JSON"}),
+    [](const testing::TestParamInfo<FaultCase>& c) { return std::string(c.param.label); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Manifest, PackCheckRejects,
+    testing::Values(
+        FaultCase{"bad_json",
+                  "a.mcpack",
+                  {{"manifest.json", "{\"format_version\": 2,"}},
+                  "manifest.json is not valid JSON"},
+        FaultCase{"not_object", "a.mcpack", {{"manifest.json", "[]"}}, "not a JSON object"},
+        FaultCase{"format_version", "a.mcpack", pack_with(without("/format_version")),
+                  "format_version is missing"},
+        FaultCase{"format_version_value", "a.mcpack", pack_with(with("/format_version", 7)),
+                  "format_version 7 is not 1, 2 or 3"},
+        FaultCase{"header", "a.mcpack", pack_with(without("/header")), "header is missing"},
+        FaultCase{"header_name", "a.mcpack", pack_with(without("/header/name")),
+                  "header.name is missing"},
+        FaultCase{"header_name_empty", "a.mcpack", pack_with(with("/header/name", "")),
+                  "header.name is missing or not a non-empty string"},
+        FaultCase{"header_description", "a.mcpack", pack_with(without("/header/description")),
+                  "header.description is missing"},
+        FaultCase{"header_uuid", "a.mcpack", pack_with(without("/header/uuid")),
+                  "header.uuid is missing"},
+        FaultCase{"header_uuid_form", "a.mcpack",
+                  pack_with(with("/header/uuid", "11111111-1111-4111-8111-11111111111")),
+                  "header.uuid is missing or not a UUID"},
+        FaultCase{"header_version", "a.mcpack", pack_with(without("/header/version")),
+                  "header.version is missing"},
+        FaultCase{"header_version_form", "a.mcpack",
+                  pack_with(with("/header/version", json::array({1, 0}))),
+                  "header.version is missing or not a version"},
+        FaultCase{"min_engine_version", "a.mcpack",
+                  pack_with(without("/header/min_engine_version")),
+                  "header.min_engine_version is missing"},
+        FaultCase{"modules", "a.mcpack", pack_with(without("/modules")), "modules is missing"},
+        FaultCase{"modules_empty", "a.mcpack", pack_with(with("/modules", json::array())),
+                  "modules is missing or not a non-empty array"},
+        FaultCase{"module_uuid", "a.mcpack", pack_with(without("/modules/0/uuid")),
+                  "modules[0].uuid is missing"},
+        FaultCase{"module_type", "a.mcpack", pack_with(without("/modules/0/type")),
+                  "modules[0].type is missing"},
+        FaultCase{"module_type_value", "a.mcpack", pack_with(with("/modules/0/type", "magic")),
+                  "modules[0].type \"magic\" is not a module type"},
+        FaultCase{"module_version", "a.mcpack", pack_with(without("/modules/0/version")),
+                  "modules[0].version is missing"},
+        FaultCase{"module_reuses_pack_uuid", "a.mcpack", pack_with(with("/modules/0/uuid", kPackA)),
+                  "is declared twice"},
+        FaultCase{"depends_on_itself", "a.mcpack",
+                  pack_with(with("/dependencies",
+                                 json::array({{{"uuid", kPackA}, {"version", {1, 0, 0}}}}))),
+                  "dependencies[0] names the pack itself"},
+        FaultCase{"dependency_without_version", "a.mcpack",
+                  pack_with(with("/dependencies", json::array({{{"uuid", kPackB}}}))),
+                  "dependencies[0].version is missing"}),
+    [](const testing::TestParamInfo<FaultCase>& c) { return std::string(c.param.label); });
+
+TEST(PackCheck, UuidDeclaredByTwoArchivesIsRejectedNamingBoth) {
+    packcheck::Checker checker;
+    checker.check_bytes("first.mcpack",
+                        zip_bytes({{"manifest.json", manifest(kPackA, kModA).dump()}}));
+    ASSERT_TRUE(checker.faults().empty());
+
+    checker.check_bytes("second.mcpack",
+                        zip_bytes({{"manifest.json", manifest(kPackB, kModA).dump()}}));
+
+    ASSERT_EQ(checker.faults().size(), 1u) << all(checker.faults());
+    const auto& f = checker.faults()[0];
+    EXPECT_EQ(f.file, "second.mcpack");
+    EXPECT_NE(f.message.find(std::string("UUID ") + kModA), std::string::npos) << f.message;
+    EXPECT_NE(f.message.find("first.mcpack"), std::string::npos) << f.message;
+}
+
+TEST(PackCheck, UuidsCompareWithoutCase) {
+    std::string upper = kPackB;
+    std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
+    packcheck::Checker checker;
+
+    checker.check_bytes("a.mcaddon",
+                        zip_bytes({{"x/manifest.json", manifest(kPackA, kModA).dump()},
+                                   {"y/manifest.json", manifest(kPackA, kModB).dump()}}));
+
+    EXPECT_TRUE(mentions(checker.faults(), "is declared twice")) << all(checker.faults());
+}
+
+TEST(PackCheck, ArchiveInsideAnAddonIsNamedInItsFaults) {
+    auto inner = zip_bytes({{"Pack/manifest.json", manifest(kPackA, kModA).dump()}});
+
+    auto faults =
+        check("outer.mcaddon", {{"inner.mcpack", std::string(inner.begin(), inner.end())}});
+
+    ASSERT_FALSE(faults.empty());
+    EXPECT_EQ(faults[0].file, "outer.mcaddon!inner.mcpack");
+}
+
+TEST(PackCheck, DamagedEntryIsRejected) {
+    const std::string text = "pack.name=Damaged entry text\n";
+    auto bytes =
+        zip_bytes({{"manifest.json", manifest(kPackA, kModA).dump()}, {"texts/en_US.lang", text}});
+    auto at = std::search(bytes.begin(), bytes.end(), text.begin(), text.end());
+    ASSERT_NE(at, bytes.end());
+    *(at + 3) ^= 0x20;  // stored data no longer matches its CRC
+    packcheck::Checker checker;
+
+    checker.check_bytes("a.mcpack", bytes);
+
+    EXPECT_TRUE(mentions(checker.faults(), "entry texts/en_US.lang is damaged"))
+        << all(checker.faults());
+}
+
+TEST(PackCheck, NotAZipIsRejected) {
+    const std::string junk = "this is not a zip archive at all";
+    packcheck::Checker checker;
+
+    checker.check_bytes("a.mcpack",
+                        std::span(reinterpret_cast<const std::uint8_t*>(junk.data()), junk.size()));
+
+    EXPECT_TRUE(mentions(checker.faults(), "not a valid zip archive")) << all(checker.faults());
+}
+
+TEST(PackCheck, MissingFileIsRejected) {
+    packcheck::Checker checker;
+
+    checker.check_file("/nonexistent/for/sure.mcpack");
+
+    ASSERT_EQ(checker.faults().size(), 1u);
+    EXPECT_EQ(packcheck::format(checker.faults()[0]),
+              "/nonexistent/for/sure.mcpack: cannot be read");
+}
+
+}  // namespace
