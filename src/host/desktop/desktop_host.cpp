@@ -21,6 +21,7 @@
 #include "host/desktop/analytics_local.h"
 #include "host/desktop/canvas.h"
 #include "host/desktop/frame_schedule.h"
+#include "host/desktop/frame_watch.h"
 #include "host/desktop/house_ads.h"
 #include "host/desktop/layout.h"
 #include "host/desktop/local_consent.h"
@@ -41,7 +42,6 @@ namespace {
 constexpr std::int64_t kFrameInterval = 16'666'667;  // 60 frames a second at most
 constexpr float kDragThreshold = 12.0F;              // pixels before a press becomes a drag
 constexpr float kWheelStep = 40.0F;                  // pixels per wheel notch
-constexpr int kSettleFrames = 2;  // frames after a change, for per-frame hooks that react to it
 
 using SteadyClock = std::chrono::steady_clock;
 
@@ -90,7 +90,6 @@ private:
     void Draw();
     void SaveScreenshot();
     void ReportLaunch() const;
-    std::uint64_t Look() const;
     std::optional<std::int64_t> ServiceDue() const;
     void UpdateScreen();
     // Window points (SDL's mouse positions) to renderer pixels.
@@ -116,6 +115,7 @@ private:
     std::unique_ptr<LocalConsent> consent_;
     std::unique_ptr<ShareSheet> share_;
     std::vector<Service*> services_;  // drawn in this order, pressed in reverse
+    std::unique_ptr<FrameWatch> watch_;
     std::unique_ptr<host::DesktopFiles> files_;
     std::unique_ptr<host::DesktopGallery> gallery_;
     std::unique_ptr<host::DesktopJava> java_;
@@ -126,13 +126,6 @@ private:
     bool quit_ = false;
     bool frameWanted_ = true;
     bool drawWanted_ = true;
-    bool delivered_ = false;  // set by the callback phase
-    int settle_ = kSettleFrames;
-    std::int64_t lastFrame_ = 0;
-    std::uint64_t drawnLook_ = 0;
-    const engine::Scene* lastScene_ = nullptr;
-    long framesRun_ = 0;
-    long framesDrawn_ = 0;
 };
 
 DesktopHost::DesktopHost(const DesktopOptions& options) : options_(options) {}
@@ -235,12 +228,14 @@ bool DesktopHost::Open() {
     hooks.deliverCallbacks = [this] {
         const std::int64_t now = Now();
         for (Service* s : services_) {
-            delivered_ = s->Deliver(now) || delivered_;
+            if (s->Deliver(now)) {
+                watch_->Delivered();
+            }
         }
         gallery_->Deliver();
         for (const std::string& line : urls_->TakeErrors()) {
             engine_->LogError(line);
-            delivered_ = true;
+            watch_->Delivered();
         }
     };
     hooks.openUrl = [this](std::string_view address) { urls_->Open(address); };
@@ -258,6 +253,7 @@ bool DesktopHost::Open() {
     share_ = std::make_unique<ShareSheet>(
         [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
     services_ = {ads_.get(), consent_.get(), share_.get()};
+    watch_ = std::make_unique<FrameWatch>(*engine_, services_, clock);
     files_ = std::make_unique<host::DesktopFiles>(options_.packaged.string(), storage_.string());
     gallery_ = std::make_unique<host::DesktopGallery>(host::DesktopPicturesFolder());
     java_ = std::make_unique<host::DesktopJava>(
@@ -306,6 +302,7 @@ void DesktopHost::UpdateScreen() {
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     transform_ = LayoutTransform(w, h);
     engine_->SetScreen({w, h});
+    watch_->SetPixelSize(w, h);
     for (Service* s : services_) {
         s->SetScreen(w, h);
     }
@@ -486,38 +483,8 @@ std::optional<std::int64_t> DesktopHost::ServiceDue() const {
     return due;
 }
 
-std::uint64_t DesktopHost::Look() const {
-    const engine::Scene* scene = engine_->scene();
-    std::uint64_t h = scene != nullptr ? LookOf(scene->roots()) : 0;
-    const std::int64_t now = Now();
-    for (const Service* s : services_) {
-        h = (h ^ s->Look(now)) * 1099511628211ULL;
-    }
-    h = (h ^ static_cast<std::uint64_t>(transform_.pixelWidth())) * 1099511628211ULL;
-    h = (h ^ static_cast<std::uint64_t>(transform_.pixelHeight())) * 1099511628211ULL;
-    return h;
-}
-
 void DesktopHost::RunFrame() {
-    const std::int64_t now = Now();
-    delivered_ = false;
-    const std::uint64_t before = Look();
-    engine_->Frame(now - engine_->timeNanos());
-    lastFrame_ = now;
-    ++framesRun_;
-    const bool sceneChanged = engine_->scene() != lastScene_;
-    lastScene_ = engine_->scene();
-    const std::uint64_t after = Look();
-    // Per-frame hooks act on what the frame before set (an answer, a press),
-    // so a change is followed by a few more frames before the loop sleeps.
-    if (frameWanted_ || delivered_ || sceneChanged) {
-        settle_ = kSettleFrames;
-    } else if (after != before) {
-        // A sequence changed something; a per-frame hook may act on it next.
-        settle_ = std::max(settle_ - 1, 1);
-    } else if (settle_ > 0) {
-        --settle_;
-    }
+    const bool sceneChanged = watch_->RunFrame(frameWanted_);
     frameWanted_ = false;
     if (sceneChanged) {
         press_.reset();
@@ -537,9 +504,8 @@ void DesktopHost::Draw() {
     }
     SDL_RenderPresent(renderer_);
     text_->Trim();
-    drawnLook_ = Look();
+    watch_->Drawn();
     drawWanted_ = false;
-    ++framesDrawn_;
     if (options_.stats) {
         std::fprintf(stderr, "catalogue: frame drawn at %.1f ms\n", static_cast<double>(now) / 1e6);
     }
@@ -561,7 +527,8 @@ void DesktopHost::SaveScreenshot() {
     SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);
     std::error_code ec;
     std::filesystem::create_directories(options_.screenshots, ec);
-    const auto file = options_.screenshots / ("window-" + std::to_string(framesRun_) + ".png");
+    const auto file =
+        options_.screenshots / ("window-" + std::to_string(watch_->framesRun()) + ".png");
     if (IMG_SavePNG(s, file.c_str()) == 0) {
         std::fprintf(stderr, "catalogue: wrote %s\n", file.c_str());
     }
@@ -587,9 +554,9 @@ int DesktopHost::Run() {
     while (!quit_) {
         ScheduleInput in;
         in.now = Now();
-        in.lastFrame = lastFrame_;
+        in.lastFrame = watch_->lastFrame();
         in.frameInterval = kFrameInterval;
-        in.frameWanted = first || frameWanted_ || settle_ > 0;
+        in.frameWanted = first || frameWanted_ || watch_->settling();
         in.sequences = NextSequenceDue(engine_->scene());
         in.serviceDue = ServiceDue();
         const std::optional<std::int64_t> sleep = first ? 0 : SleepBeforeNextFrame(in);
@@ -614,9 +581,9 @@ int DesktopHost::Run() {
         if (engine_->quitRequested()) {
             break;
         }
-        if (drawWanted_ || Look() != drawnLook_) {
+        if (watch_->DrawDue(drawWanted_)) {
             Draw();
-            if (framesDrawn_ == 1) {
+            if (watch_->framesDrawn() == 1) {
                 ReportLaunch();
             }
             if (options_.exitAfterFirstFrame) {
@@ -625,7 +592,8 @@ int DesktopHost::Run() {
         }
     }
     if (options_.stats) {
-        std::fprintf(stderr, "catalogue: %ld frames run, %ld drawn\n", framesRun_, framesDrawn_);
+        std::fprintf(stderr, "catalogue: %ld frames run, %ld drawn\n", watch_->framesRun(),
+                     watch_->framesDrawn());
     }
     return 0;
 }

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/engine.h"
+#include "host/desktop/service.h"
+
+namespace desktop {
+
+// What the window loop does around each engine frame, without SDL: it runs
+// the frame at the host's time, tells whether what is shown changed (scene
+// and overlays), so the loop draws only then, and keeps a few more frames
+// running after a change for per-frame hooks that react to it.
+class FrameWatch {
+public:
+    FrameWatch(engine::Engine& engine, const std::vector<Service*>& services, Clock clock);
+
+    // The window's size in pixels; a new size needs a redraw.
+    void SetPixelSize(int width, int height);
+    // Called from the engine's callback phase when a service delivered anything.
+    void Delivered() { delivered_ = true; }
+
+    // Runs one engine frame at host time. `wanted`: input or a wake-up came
+    // since the last frame. True when the frame changed the scene.
+    bool RunFrame(bool wanted);
+    // Whether the window needs drawing now: `wanted` (an exposed or resized
+    // window), or something shown changed since the last drawing.
+    bool DrawDue(bool wanted) const;
+    // The window was drawn as things are now.
+    void Drawn();
+
+    bool settling() const { return settle_ > 0; }
+    std::int64_t lastFrame() const { return lastFrame_; }
+    long framesRun() const { return framesRun_; }
+    long framesDrawn() const { return framesDrawn_; }
+
+private:
+    std::uint64_t Look() const;
+
+    engine::Engine& engine_;
+    const std::vector<Service*>& services_;
+    Clock clock_;
+    int pixelWidth_ = 0;
+    int pixelHeight_ = 0;
+    bool delivered_ = false;  // set by the callback phase
+    int settle_;
+    std::int64_t lastFrame_ = 0;
+    std::uint64_t drawnLook_ = 0;
+    const engine::Scene* lastScene_ = nullptr;
+    long framesRun_ = 0;
+    long framesDrawn_ = 0;
+};
+
+}  // namespace desktop
