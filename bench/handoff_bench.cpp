@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "app/build_facts.h"
 #include "app/register_scripts.h"
 #include "config/build_settings.h"
 #include "config/doduvezer.h"
@@ -158,6 +159,7 @@ public:
         sim::SimOptions options;
         options.content = root;
         options.packaged = packaged;
+        options.build = AppBuildFacts();
         host_ = std::make_unique<sim::SimHost>(registry_, options);
         // The desktop's services in place of the sim's fakes.
         platform::SetFiles(&files_);

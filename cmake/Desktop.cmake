@@ -3,7 +3,7 @@
 # only when cmake/Dependencies.cmake found SDL.
 catalogue_library(host_desktop
     DIRS host/desktop
-    DEPS engine host_sim host_common app_scripts scripts record PkgConfig::SDL
+    DEPS engine host_sim host_common PkgConfig::SDL
     PRIVATE_DEPS nlohmann_json::nlohmann_json Threads::Threads)
 
 # The fonts travel with the app: copied beside it at build time.

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/build_facts.h"
 #include "app/content_check.h"
 #include "app/register_scripts.h"
 #include "host/sim/scenario.h"
@@ -157,6 +158,7 @@ int RunScenario(const Options& o, const std::filesystem::path& exeDir) {
     platform::ScriptRegistry registry;
     RegisterScripts(registry);
     sim::SimOptions so;
+    so.build = AppBuildFacts();
     so.content = std::filesystem::path(o.content.empty() ? std::string(CATALOGUE_DEFAULT_CONTENT)
                                                          : o.content);
     if (!o.packaged.empty()) {
@@ -219,6 +221,7 @@ int RunScenario(const Options& o, const std::filesystem::path& exeDir) {
 #ifdef CATALOGUE_HAS_DESKTOP
 int RunWindow(const Options& o, const std::filesystem::path& exeDir) {
     desktop::DesktopOptions d;
+    d.build = AppBuildFacts();
     d.content = o.content.empty() ? std::filesystem::path(CATALOGUE_DEFAULT_CONTENT)
                                   : std::filesystem::path(o.content);
     if (!o.packaged.empty()) {
@@ -262,7 +265,9 @@ int RunWindow(const Options& o, const std::filesystem::path& exeDir) {
             return 2;
         }
     }
-    return desktop::RunDesktop(d);
+    platform::ScriptRegistry registry;
+    RegisterScripts(registry);
+    return desktop::RunDesktop(registry, d);
 }
 #endif
 

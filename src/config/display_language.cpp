@@ -3,7 +3,11 @@
 #include "platform/engine.h"
 
 DisplayLanguage GetDisplayLanguage() {
-    switch (platform::GetSystemLanguage()) {
+    return DisplayLanguageFor(platform::GetSystemLanguage());
+}
+
+DisplayLanguage DisplayLanguageFor(platform::SystemLanguage language) {
+    switch (language) {
         case platform::SystemLanguage::Russian: return DisplayLanguage::Russian;
         case platform::SystemLanguage::Spanish: return DisplayLanguage::Spanish;
         case platform::SystemLanguage::Portuguese: return DisplayLanguage::Portuguese;

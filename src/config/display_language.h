@@ -2,11 +2,15 @@
 
 #include <string_view>
 
+#include "platform/engine.h"
+
 enum class DisplayLanguage { English, Russian, Spanish, Portuguese, Arabic };
 
 // The display language for the system language now: Russian, Spanish,
 // Portuguese and Arabic are tested in this order; anything else is English.
 DisplayLanguage GetDisplayLanguage();
+// The same rule for a given system language.
+DisplayLanguage DisplayLanguageFor(platform::SystemLanguage language);
 
 // One text per display language, picked by the same rule.
 struct LocalisedText {

@@ -80,7 +80,7 @@ class ConfigureAdsTest : public ::testing::TestWithParam<SetUpCase> {};
 
 TEST_P(ConfigureAdsTest, MakesTheSetUpsCallsInOrder) {
     const SetUpCase& c = GetParam();
-    sim::FakeAds ads;
+    sim::FakeAds ads{std::string(doduvezer::ironsourse)};
     Listeners listeners;
     platform::ConsentRecord record;
     record.status = platform::ConsentStatus::Personalized;

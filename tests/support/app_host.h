@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/build_facts.h"
 #include "app/register_scripts.h"
 #include "host/sim/sim_host.h"
 #include "support/temp_folder.h"
@@ -26,6 +27,7 @@ inline const platform::ScriptRegistry& AppRegistry() {
 inline sim::SimOptions FixtureOptions() {
     sim::SimOptions o;
     o.content = CATALOGUE_FIXTURES;
+    o.build = AppBuildFacts();
     return o;
 }
 

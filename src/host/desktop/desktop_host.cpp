@@ -11,8 +11,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/register_scripts.h"
-#include "config/build_settings.h"
+#include "engine/content_folder.h"
 #include "engine/engine.h"
 #include "host/common/desktop_files.h"
 #include "host/common/desktop_gallery.h"
@@ -30,7 +29,6 @@
 #include "host/desktop/share_sheet.h"
 #include "host/desktop/text_renderer.h"
 #include "host/desktop/url_opener.h"
-#include "host/sim/sim_host.h"
 #include "platform/analytics.h"
 #include "platform/files.h"
 #include "platform/gallery.h"
@@ -68,7 +66,7 @@ struct Press {
 
 class DesktopHost {
 public:
-    explicit DesktopHost(const DesktopOptions& options);
+    DesktopHost(const platform::ScriptRegistry& registry, const DesktopOptions& options);
     ~DesktopHost();
     DesktopHost(const DesktopHost&) = delete;
     DesktopHost& operator=(const DesktopHost&) = delete;
@@ -108,7 +106,7 @@ private:
     std::unique_ptr<PictureCache> pictures_;
     LayoutTransform transform_;
 
-    platform::ScriptRegistry registry_;
+    const platform::ScriptRegistry& registry_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<UrlOpener> urls_;
     std::unique_ptr<HouseAds> ads_;
@@ -128,7 +126,8 @@ private:
     bool drawWanted_ = true;
 };
 
-DesktopHost::DesktopHost(const DesktopOptions& options) : options_(options) {}
+DesktopHost::DesktopHost(const platform::ScriptRegistry& registry, const DesktopOptions& options)
+    : options_(options), registry_(registry) {}
 
 DesktopHost::~DesktopHost() {
     // Scripts end first, while every service they may call is still there.
@@ -216,15 +215,14 @@ bool DesktopHost::Open() {
         }
     });
 
-    const std::string packageId(settings::kPackageIdentifier);
+    const std::string& packageId = options_.build.packageId;
     storage_ = options_.storage.empty()
                    ? std::filesystem::path(host::DesktopStorageFolder(packageId))
                    : options_.storage;
     LoadSettings();
 
-    RegisterScripts(registry_);
     engine::HostHooks hooks;
-    hooks.scenePath = [this](int n) { return sim::FindScene(options_.content, n); };
+    hooks.scenePath = [this](int n) { return engine::FindScene(options_.content, n); };
     hooks.deliverCallbacks = [this] {
         const std::int64_t now = Now();
         for (Service* s : services_) {
@@ -259,7 +257,7 @@ bool DesktopHost::Open() {
     java_ = std::make_unique<host::DesktopJava>(
         // An opener that cannot start comes back through the bridge as an error
         // that ends the copy sequence, as a failing plugin would.
-        std::string(settings::kContentOpenerClass),
+        options_.build.contentOpenerClass,
         [this](const std::string& path) { fileOpener_.Open(path); });
     platform::SetFiles(files_.get());
     platform::SetGallery(gallery_.get());
@@ -600,8 +598,8 @@ int DesktopHost::Run() {
 
 }  // namespace
 
-int RunDesktop(const DesktopOptions& options) {
-    DesktopHost host(options);
+int RunDesktop(const platform::ScriptRegistry& registry, const DesktopOptions& options) {
+    DesktopHost host(registry, options);
     if (!host.Open()) {
         return 1;
     }

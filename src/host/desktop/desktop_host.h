@@ -6,12 +6,15 @@
 #include <utility>
 #include <vector>
 
+#include "host/common/build_facts.h"
 #include "host/desktop/settings.h"
 #include "platform/engine.h"
+#include "platform/registry.h"
 
 namespace desktop {
 
 struct DesktopOptions {
+    host::BuildFacts build;             // package id, opener class, keys
     std::filesystem::path content;      // holds scenes/<N>-<name>.json
     std::filesystem::path packaged;     // the packaged-files folder
     std::filesystem::path storage;      // app storage; empty: the desktop's data folder
@@ -32,6 +35,6 @@ struct DesktopOptions {
 // Opens the window and runs the app until it quits; returns the exit status.
 // With no display (no DISPLAY or WAYLAND_DISPLAY), SDL's dummy video driver
 // draws into a surface instead.
-int RunDesktop(const DesktopOptions& options);
+int RunDesktop(const platform::ScriptRegistry& registry, const DesktopOptions& options);
 
 }  // namespace desktop

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "config/build_settings.h"
 #include "host/common/desktop_java.h"
 #include "host/desktop/analytics_local.h"
 #include "host/desktop/house_ads.h"
@@ -39,7 +38,7 @@ void StandIns::Build() {
     });
     analytics_ = std::make_unique<LocalAnalytics>(host_.options().storage, clock);
     java_ = std::make_unique<host::DesktopJava>(
-        std::string(settings::kContentOpenerClass),
+        host_.options().build.contentOpenerClass,
         [this](const std::string& path) { record_.Add("Open(" + sim::ShortPath(path) + ")"); });
     platform::SetAnalytics(analytics_.get());
     platform::SetJava(java_.get());
@@ -125,8 +124,6 @@ void StandIns::AddCommands(sim::ScenarioRunner& runner) {
 }
 
 void InstallStandIns(sim::SimHost& host, const ServiceSettings& serviceSettings) {
-    // As in the window, so that the store link the pictures show is this build's.
-    host.engine().SetPackageIdentifier(std::string(settings::kPackageIdentifier));
     // Stand-ins answer before the gallery, as in the window.
     host.Add(std::make_unique<StandIns>(host, serviceSettings));
     host.Add(std::make_unique<sim::FakeFiles>(host.options()));

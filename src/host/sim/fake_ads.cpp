@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 
-#include "config/doduvezer.h"
 #include "host/sim/scenario.h"
 #include "platform/consent.h"
 
@@ -36,7 +35,7 @@ void NeedArgs(const std::string& handler, const std::vector<std::string>& args, 
 
 }  // namespace
 
-FakeAds::FakeAds() {
+FakeAds::FakeAds(std::string buildKey) : buildKey_(std::move(buildKey)) {
     platform::SetAds(this);
 }
 
@@ -220,7 +219,7 @@ void FakeAds::AddCommands(ScenarioRunner& runner) {
 
 std::string FakeAds::KeyText(std::string_view appKey) const {
     // The key is a secret: the record says only whether it is the stored one.
-    return appKey == doduvezer::ironsourse ? "appKey" : "other key";
+    return appKey == buildKey_ ? "appKey" : "other key";
 }
 
 void FakeAds::setTesting(bool testing) {

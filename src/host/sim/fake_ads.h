@@ -21,7 +21,8 @@ public:
     // What a cache request of one ad type leads to.
     enum class LoadOutcome { Silent, Succeed, Fail };
 
-    FakeAds();
+    // The build's key, which the record names without writing it out.
+    explicit FakeAds(std::string buildKey);
     ~FakeAds() override;
 
     // SimService
@@ -73,6 +74,7 @@ public:
     void forget(const void* listener) override;
 
 private:
+    std::string buildKey_;
     template <class Listener>
     void Push(Listener* listener, std::function<void()> call) {
         callbacks_.Push(listener, std::move(call));

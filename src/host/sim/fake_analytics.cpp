@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "config/build_settings.h"
 #include "host/sim/scenario.h"
 #include "platform/script.h"
 
@@ -23,7 +22,7 @@ std::string Format(const platform::EventParameters& parameters) {
 
 }  // namespace
 
-FakeAnalytics::FakeAnalytics() {
+FakeAnalytics::FakeAnalytics(std::string buildKey) : buildKey_(std::move(buildKey)) {
     platform::SetAnalytics(this);
 }
 
@@ -106,7 +105,7 @@ void FakeAnalytics::configure(const platform::AnalyticsOptions& options) {
 
 void FakeAnalytics::start(std::string_view apiKey) {
     started_ = true;
-    startedWithBuildKey_ = apiKey == settings::kAnalyticsApiKey;
+    startedWithBuildKey_ = apiKey == buildKey_;
     // The key is a secret: the record says only whether it is the build's.
     record_.Add(std::string("start(") + (startedWithBuildKey_ ? "apiKey" : "other key") + ")");
 }

@@ -21,7 +21,8 @@ public:
     static constexpr int kAgentVersion = 7;
     static constexpr std::string_view kReleaseVersion = "7.4.0";
 
-    FakeAnalytics();
+    // The build's key, which the record names without writing it out.
+    explicit FakeAnalytics(std::string buildKey);
     ~FakeAnalytics() override;
 
     // SimService
@@ -56,6 +57,7 @@ public:
     void endTimedEvent(std::string_view name) override;
 
 private:
+    std::string buildKey_;
     // Const queries are recorded too.
     mutable CallRecord record_;
     platform::RecordStatus status_ = platform::RecordStatus::Recorded;

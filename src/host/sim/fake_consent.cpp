@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 
-#include "config/doduvezer.h"
 #include "host/sim/scenario.h"
 #include "platform/script.h"
 
@@ -43,7 +42,8 @@ platform::ConsentRecord DefaultRecord() {
 
 }  // namespace
 
-FakeConsent::FakeConsent() : replyRecord_(DefaultRecord()) {
+FakeConsent::FakeConsent(std::string buildKey)
+    : buildKey_(std::move(buildKey)), replyRecord_(DefaultRecord()) {
     platform::SetConsentManager(this);
 }
 
@@ -182,7 +182,7 @@ void FakeConsent::requestConsentInfoUpdate(std::string_view appKey,
     appKeys_.emplace_back(appKey);
     // The key is a secret: the record says only whether it is the stored one.
     record_.Add(std::string("requestConsentInfoUpdate(") +
-                (appKey == doduvezer::ironsourse ? "appKey" : "other key") + ")");
+                (appKey == buildKey_ ? "appKey" : "other key") + ")");
     platform::ConsentInfoListener* l = listener;
     switch (reply_) {
         case Reply::Updated: {

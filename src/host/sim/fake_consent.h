@@ -25,7 +25,8 @@ public:
     // What a form does when it is built and loaded.
     enum class FormOutcome { Loads, Fails, Unbuildable, Silent };
 
-    FakeConsent();
+    // The build's key, which the record names without writing it out.
+    explicit FakeConsent(std::string buildKey);
     ~FakeConsent() override;
 
     // SimService
@@ -59,6 +60,7 @@ public:
     void forget(const void* listener) override;
 
 private:
+    std::string buildKey_;
     friend class FakeConsentForm;
     template <class Listener>
     void Push(Listener* listener, std::function<void()> call) {

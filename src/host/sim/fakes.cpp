@@ -12,9 +12,10 @@ namespace sim {
 
 void InstallFakes(SimHost& host) {
     // One line per service fake.
-    host.Add(std::make_unique<FakeAds>());
-    host.Add(std::make_unique<FakeConsent>());
-    host.Add(std::make_unique<FakeAnalytics>());
+    const host::BuildFacts& build = host.options().build;
+    host.Add(std::make_unique<FakeAds>(build.adAppKey));
+    host.Add(std::make_unique<FakeConsent>(build.adAppKey));
+    host.Add(std::make_unique<FakeAnalytics>(build.analyticsApiKey));
     host.Add(std::make_unique<FakeFiles>(host.options()));
     host.Add(std::make_unique<FakeJava>());
     host.Add(std::make_unique<FakeGallery>(host.options()));

@@ -3,6 +3,8 @@
 #include <random>
 #include <system_error>
 
+#include "engine/content_folder.h"
+
 namespace sim {
 namespace {
 
@@ -20,20 +22,6 @@ std::filesystem::path MakeTemporaryFolder(const char* tag) {
 }
 
 }  // namespace
-
-std::optional<std::string> FindScene(const std::filesystem::path& content, int number) {
-    const auto dir = content / "scenes";
-    const std::string exact = std::to_string(number) + ".json";
-    const std::string prefix = std::to_string(number) + "-";
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name == exact || (name.starts_with(prefix) && entry.path().extension() == ".json")) {
-            return entry.path().string();
-        }
-    }
-    return std::nullopt;
-}
 
 SimHost::SimHost(const platform::ScriptRegistry& registry, SimOptions options, Installer install)
     : registry_(registry), options_(std::move(options)) {
@@ -57,7 +45,7 @@ SimHost::SimHost(const platform::ScriptRegistry& registry, SimOptions options, I
     };
     hooks.openUrl = [this](std::string_view url) { openedUrls.emplace_back(url); };
     engine_ = std::make_unique<engine::Engine>(registry_, std::move(hooks));
-    engine_->SetPackageIdentifier("org.example.catalogue");
+    engine_->SetPackageIdentifier(options_.build.packageId);
     if (install) {
         install(*this);
     } else {
@@ -76,7 +64,7 @@ SimHost::~SimHost() {
 }
 
 std::optional<std::string> SimHost::ScenePath(int number) const {
-    return FindScene(options_.content, number);
+    return engine::FindScene(options_.content, number);
 }
 
 void SimHost::SetStep(std::int64_t numerator, std::int64_t denominator) {

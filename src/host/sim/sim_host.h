@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "host/common/build_facts.h"
 #include "platform/registry.h"
 
 namespace sim {
@@ -31,6 +32,7 @@ struct SimOptions {
     std::filesystem::path packaged;  // packaged-files folder; default <content>/packaged
     std::filesystem::path storage;   // app storage folder; default: a fresh temporary folder
     std::filesystem::path gallery;   // gallery root; default: a fresh temporary folder
+    host::BuildFacts build;          // the package id the engine reports, the keys to mask
 };
 
 // The deterministic host: a manual clock stepping by an exact frame step,
@@ -88,8 +90,5 @@ private:
 
 // Installs every service fake into the host (one line per service).
 void InstallFakes(SimHost& host);
-
-// Finds scene `number` in a content folder: scenes/<N>-<name>.json or scenes/<N>.json.
-std::optional<std::string> FindScene(const std::filesystem::path& content, int number);
 
 }  // namespace sim

@@ -12,7 +12,9 @@
 namespace {
 
 sim::SimOptions Options() {
-    return sim::SimOptions{CATALOGUE_FIXTURES, CATALOGUE_FIXTURES "/files/packaged", {}, {}};
+    sim::SimOptions o = testsupport::FixtureOptions();
+    o.packaged = CATALOGUE_FIXTURES "/files/packaged";
+    return o;
 }
 
 sim::SimHost::Installer StandIns() {
