@@ -76,6 +76,24 @@ def title(id, text, y=700, size=72):
 # Captions and titles the theme recolours, gathered while laying out. Captions
 # on the green accent buttons take the title colour, so they stay legible.
 captions, titles, accent_captions = [], [], []
+# Progress bars, one look for every bar of the app: the track in the button
+# colour under a dark veil, the bar itself in the title colour.
+bar_tracks, bar_fills = [], []
+
+
+def bar(id, x, y, w, h, track=True):
+    """A progress bar `id` on its track `id`Back; `track` False leaves the track to the theme's LoadingBack."""
+    if track:
+        bar_tracks.append(id + "Back")
+    bar_fills.append(id)
+    return [box(id + "Back", x, y, w, h, GREEN),
+            box(id + "Veil", x, y, w, h, "#14181D99"),
+            box(id, x, y, w, h, TEXT) | {"image": {"color": TEXT, "fill": 0}}]
+
+
+def clear():
+    for gathered in (captions, titles, accent_captions, bar_tracks, bar_fills):
+        gathered.clear()
 
 
 def cap(n):
@@ -101,8 +119,8 @@ def theme(extra_one=(), extra_two=(), loading=None, loading_back=None):
         fields["Loading"] = loading
     if loading_back:
         fields["LoadingBack"] = loading_back
-    one = captions[18:] + list(extra_one)
-    two = titles[5:] + accent_captions + list(extra_two)
+    one = captions[18:] + bar_tracks + list(extra_one)
+    two = titles[5:] + accent_captions + [b for b in bar_fills if b != loading] + list(extra_two)
     if one:
         fields["one"] = one
     if two:
@@ -112,7 +130,7 @@ def theme(extra_one=(), extra_two=(), loading=None, loading_back=None):
 
 def rate_prompt(prefix, stars_script, stars_handlers, close_script):
     """The rate prompt: a grey backdrop and a panel with five stars, close and store buttons."""
-    kids = [label(prefix + "Title", "Enjoying the catalogue?", 0, 230, 800, 90, 48),
+    kids = [label(prefix + "Title", "Enjoying the catalogue?", -40, 230, 640, 90, 48),
             label(prefix + "Text", "Tap the stars to rate us.", 0, 150, 800, 60, 34, MUTED)]
     for i in range(1, 6):
         x = -320 + (i - 1) * 160
@@ -123,6 +141,10 @@ def rate_prompt(prefix, stars_script, stars_handlers, close_script):
         kids.append(node(prefix + "Lit%d" % i, x, 20, 140, 140, active=False,
                          image={"sprite": "pictures/star_lit.png"},
                          onClick=[{"script": stars_script, "handler": handler}]))
+    # The star handlers switch "Not now" and the store button; this one stays,
+    # so the prompt can be closed before any star and after four or five.
+    kids.append(node(prefix + "Dismiss", 360, 230, 144, 144, image={"sprite": "pictures/glyph_close.png", "color": MUTED},
+                     onClick=[{"script": close_script, "handler": "CloseRate"}]))
     kids.append(cap(button(prefix + "Close", "Not now", [(close_script, "CloseRate", None)], 0, -200, 520, 130,
                            active=False)))
     kids.append(cap(button(prefix + "Market", "Rate in the store", [(close_script, "Open", None)], 0, -200, 620,
@@ -150,7 +172,7 @@ def background():
 
 
 def splash():
-    captions.clear(); titles.clear(); accent_captions.clear()
+    clear()
     kids = [background(),
             picture("logo", "logo.png", 0, 260, 520, 520),
             tit(label("gameName1", "Add-ons & Skins", 0, -120, 960, 120, 84)),
@@ -168,31 +190,28 @@ def splash():
 
 
 def welcome():
-    captions.clear(); titles.clear(); accent_captions.clear()
+    clear()
     kids = [background(),
             picture("logo", "logo.png", 0, 420, 360, 360),
             tit(label("welcomeTitle", "Welcome!", 0, 120, 960, 120, 80)),
             label("welcomeText", "Install add-ons with one tap and save skins to your gallery.",
                   0, -40, 860, 160, 40, TEXT, wrap=True),
-            box("welcomeBarBack", 0, -420, 700, 24, "#2C353DFF"),
-            box("welcomeBar", 0, -420, 700, 24, GREEN)]
-    kids[-1]["image"]["fill"] = 0
+            *bar("welcomeBar", 0, -420, 700, 24)]
     scripts = [{"type": "Splash1"}, {"type": "load_scene"}, {"type": "ShowInterstitialScript"},
-               {"type": "WaitIndicator", "fields": {"bar": "welcomeBar"}}]
+               {"type": "WaitIndicator", "fields": {"bar": "welcomeBar"}}, theme()]
     write(1, "welcome", {"comment": "Second scene: moves on to the menu (scene 2) after five seconds, once per run.",
                          "nodes": [node("welcome", children=kids, scripts=scripts, image={"color": DARK})]})
 
 
 def menu():
-    captions.clear(); titles.clear(); accent_captions.clear()
+    clear()
     back = [("menu", "Back", "s2")]
 
     s1 = screen("s1", [
         picture("startLogo", "logo.png", 0, 300, 420, 420),
         tit(label("startTitle", "Add-ons & Skins", 0, 0, 960, 110, 72)),
         label("startText", "Getting the catalogue ready", 0, -120, 960, 60, 36, MUTED),
-        box("startBarBack", 0, -300, 700, 24, "#2C353DFF"),
-        dict(box("startBar", 0, -300, 700, 24, GREEN), image={"color": GREEN, "fill": 0}),
+        *bar("startBar", 0, -300, 700, 24),
     ], active=True)
     s1["scripts"] = [{"type": "WaitIndicator", "name": "startWait", "fields": {"bar": "startBar"}}]
 
@@ -212,7 +231,9 @@ def menu():
     s2["scripts"] = [{"type": "SetSelectModName", "name": "names",
                       "fields": {"Name%d" % i: "name%d" % i for i in range(1, 5)}}]
 
-    icons = [picture(n, "addon%d_icon.png" % (i + 1), 0, 540, 460, 460, active=False)
+    # Select1024 shows one picture; the add-on's name rides along under it.
+    icons = [picture(n, "addon%d_icon.png" % (i + 1), 0, 600, 340, 340, active=False,
+                     children=[label("detailName%d" % (i + 1), "Add-on %d" % (i + 1), 0, -220, 960, 80, 56)])
              for i, n in enumerate(["a1024", "b1024", "c1024", "d1024"])]
     shots = []
     shot_fields = {}
@@ -220,11 +241,11 @@ def menu():
         suffix = "" if addon == 0 else str(addon)
         for k, base in enumerate(["one", "two", "three"]):
             nid = base + suffix
-            shots.append(picture(nid, "addon%d_shot%d.png" % (addon + 1, k + 1), -340 + k * 340, 160, 320, 180,
+            shots.append(picture(nid, "addon%d_shot%d.png" % (addon + 1, k + 1), -340 + k * 340, 200, 320, 180,
                                  active=False))
             shot_fields[nid] = nid
     s3 = screen("s3", icons + shots + [
-        label("about", "", 0, -280, 960, 560, 36, TEXT, align="left", wrap=True),
+        label("about", "", 0, -250, 960, 640, 42, TEXT, align="left", wrap=True),
         cap(button("detailBack", "Back", back, -255, -820, 480, 140)),
         cap(button("detailInstall", "Install", [("menu", "LoadingFile", None)], 255, -820, 480, 140, accent=True)),
     ])
@@ -245,8 +266,7 @@ def menu():
 
     s6 = screen("s6", [
         tit(label("fillTitle", "Preparing your add-on", 0, 300, 960, 110, 60)),
-        box("fillBack", 0, 60, 860, 56, "#2C353DFF"),
-        dict(box("fill", 0, 60, 860, 56, GREEN), image={"color": GREEN, "fill": 0}),
+        *bar("fill", 0, 60, 860, 56, track=False),
         button("fillButton", "Please wait", [("menu", "LoadingFile", None)], 0, -240, 640, 150, accent=True),
     ])
 
@@ -280,13 +300,15 @@ def menu():
     poster = {"id": "skinPoster", "rect": {"x": 0, "y": 0, "w": 1080, "h": 1000},
               "rawImage": {"color": "#00000000"}, "children": previews}
     scroller = node("skinScroller", 0, 260, 1080, 1000, image={"color": "#00000000"},
-                    children=[picture("scrollHint", "glyph_play.png", 470, 0, 80, 80, color="#FFFFFF60"), poster])
+                    children=[poster, node("scrollHint", 390, 0, 260, 200, image={"color": "#00000000"},
+                                           label={"text": "Drag up or down", "color": MUTED, "size": 42,
+                                                  "wrap": True})])
     scroller["scripts"] = [{"type": "ScrollImage", "fields": {"image": "skinPoster", "text": "scrollHint"}}]
     s5 = screen("s5", [scroller,
         cap(button("saveWithVideo", "Save with video", [("menu", "showRewardedVideo", None)], 0, -400, 720, 140, accent=True)),
         cap(button("skinBack", "Back", [("menu", "isSkinFalse", None), ("menu", "Back", "s8")], -340, -580, 320, 120, size=34)),
         cap(button("howToWear", "How to wear", [("menu", "BackSkin", None)], 0, -580, 320, 120, size=34)),
-        cap(button("bonusPack", "Bonus pack", [("saver", "Save", None)], 340, -580, 320, 120, size=34)),
+        cap(button("bonusPack", "Store bonus pack", [("saver", "Save", None)], 340, -580, 320, 120, size=34)),
         node("skinToast", 0, -760, 760, 110, active=False, image={"color": "#000000C0"},
              label={"text": "", "color": TEXT, "size": 36}),
     ])
@@ -296,8 +318,9 @@ def menu():
 
     s9 = screen("s9", [
         picture("savedGlyph", "glyph_download.png", 0, 420, 220, 220),
-        tit(label("savedTitle", "Skin saved", 0, 220, 960, 110, 64)),
-        label("savedText", "Find it in your gallery, in the album Skins Minecraft.", 0, 80, 860, 120, 38, MUTED, wrap=True),
+        tit(label("savedTitle", "Your skins", 0, 220, 960, 110, 64)),
+        label("savedText", "Saved skins go to your gallery, in the album Skins Minecraft.", 0, 80, 860, 120, 38, MUTED,
+              wrap=True),
         cap(button("moreSkins", "More skins", [("menu", "Back", "s8")], 0, -820, 600, 140)),
     ], color=DARK)
     s10 = screen("s10", [
@@ -319,8 +342,7 @@ def menu():
         p = name
         express += [
             label(p + "Name", text, -160, y + 70, 700, 60, 38, TEXT, align="left"),
-            box(p + "BarBack", -160, y - 20, 700, 30, "#2C353DFF"),
-            dict(box(p + "Bar", -160, y - 20, 700, 30, GREEN), image={"color": GREEN, "fill": 0}),
+            *bar(p + "Bar", -160, y - 20, 700, 30),
             label(p + "Percent", "", -160, y - 80, 700, 50, 30, MUTED),
             button(p + "Button", "Express", [(name, "LoadingFile", None)], 380, y, 260, 120, accent=True, size=34),
         ]
@@ -349,12 +371,20 @@ def menu():
          "fields": dict(fields, backAds="backAds", loadingImage="fill", btnText="fillButton", toast="toast")},
         {"type": "backAndroid1", "name": "back", "fields": dict(fields, NumberScene="s2")},
         {"type": "SelectMod", "name": "select"},
+        # Here rather than on s3, so the names are there before the page first shows.
+        {"type": "SetSelectModName", "name": "detailNames",
+         "fields": {"Name%d" % i: "detailName%d" % i for i in range(1, 5)}},
         {"type": "down", "name": "install"},
         {"type": "Share", "name": "share"},
         {"type": "OpenPolicy", "name": "policy"},
         {"type": "load_notad", "name": "scenes"},
         {"type": "starsactive", "name": "stars", "fields": stars_fields},
         {"type": "CloseRat", "name": "closeRat", "fields": {"rat": "menuRatePanel", "grey": "menuRateGrey"}},
+        # The back key also closes the rate prompt: this copy hides the prompt and
+        # its backdrop and shows s2, as the copy above does.
+        {"type": "backAndroid1", "name": "rateBack",
+         "fields": dict({"s%d" % i: ("menuRatePanel" if i % 2 else "menuRateGrey") for i in range(1, 12)},
+                        NumberScene="s2")},
     ]
     scripts.append(theme(loading="fill", loading_back="fillBack"))
     root = node("menu", image={"color": DARK}, scripts=scripts,
@@ -363,21 +393,25 @@ def menu():
                       "nodes": [root]})
 
 
-def express_scene(number, name, title_text, addon, extra_kids, scripts, prompt=None):
+def express_scene(number, name, title_text, extra_kids, scripts, prompt=None, back_fields=None):
     # The page's own captions were gathered while its extra_kids were made.
     kids = [background(),
             tit(title("title", title_text)),
-            picture("icon", "addon%d_icon.png" % addon, 0, 400, 420, 420)] + extra_kids
+            # The way back, at the top where a person looks for it, and at the bottom.
+            node("backArrow", -440, 840, 144, 144, image={"sprite": "pictures/glyph_back.png", "color": TEXT},
+                 onClick=[{"script": "scenes", "handler": "LoadScene", "arg": 2}])] + extra_kids
     kids.append(cap(button("backToCatalogue", "Back to the catalogue", [("scenes", "LoadScene", 2)],
-                           0, -840, 640, 130)))
+                           0, -840, 640, 150)))
     if prompt:
         kids += prompt
     scripts = scripts + [{"type": "load_notad", "name": "scenes"}, {"type": "down", "name": "install"}, theme()]
+    if back_fields:
+        scripts.append({"type": "backAndroid1", "name": "back", "fields": back_fields})
     write(number, name, {"nodes": [node("page", image={"color": DARK}, scripts=scripts, children=kids)]})
 
 
 def express_pages():
-    captions.clear(); titles.clear(); accent_captions.clear()
+    clear()
     grey, card, stars_fields = rate_prompt("rate", "stars", ["Close1", "Close2", "Close3", "Market1", "Market2"],
                                            "closeRate")
     # CloseRatImage hides only its panel, so here the backdrop is the panel
@@ -386,39 +420,61 @@ def express_pages():
     card["id"] = "rateCard"
     card.pop("active")
     panel = box("ratePanel", color=grey["image"]["color"], active=False, children=[card])
-    picks = []
+
+    # One panel per add-on, shown one at a time by a pick: its picture, its
+    # name, and a ring behind its pick. The show-one is backAndroid1's NotAd,
+    # on a node that stays hidden so that its back-key check never runs.
+    panels, picks = [], []
     for i in range(1, 5):
-        picks.append(node("pick%d" % i, -405 + (i - 1) * 270, 60, 240, 240, image={"sprite": "pictures/addon%d_icon.png" % i},
-                          onClick=[{"script": "select", "handler": "mod%d" % i}]))
-    kids11 = picks + [
-        label("chooseText", "Choose an add-on, then install it.", 0, -120, 900, 60, 36, MUTED),
-        label("aboutNote", "Express install copies the add-on and opens it in Minecraft.", 0, -200, 900, 100, 32,
-              MUTED, wrap=True),
-        box("checkBarBack", 0, -330, 700, 26, "#2C353DFF"),
-        dict(box("checkBar", 0, -330, 700, 26, GREEN), image={"color": GREEN, "fill": 0}),
-        cap(button("checkButton", "Check files", [("check", "LoadingFile", None)], -255, -520, 480, 130)),
-        cap(button("install11", "Install", [("install", "OpenFile1", None)], 255, -520, 480, 130, accent=True)),
+        x = -405 + (i - 1) * 270
+        panels.append(node("expressAddon%d" % i, 0, 0, W, H, active=(i == 1), children=[
+            picture("expressIcon%d" % i, "addon%d_icon.png" % i, 0, 440, 380, 380),
+            label("expressName%d" % i, "Add-on %d" % i, 0, 200, 960, 80, 56),
+            box("expressRing%d" % i, x, 40, 264, 264, GREEN)]))
+        picks.append(node("pick%d" % i, x, 40, 240, 240, image={"sprite": "pictures/addon%d_icon.png" % i},
+                          onClick=[{"script": "select", "handler": "mod%d" % i},
+                                   {"script": "pick", "handler": "NotAd", "arg": "expressAddon%d" % i}]))
+    show_fields = {"s%d" % i: "expressAddon%d" % ((i - 1) % 4 + 1) for i in range(1, 12)}
+    show_fields["NumberScene"] = "expressAddon1"
+    picker = node("picker", 0, 0, 0, 0, active=False,
+                  scripts=[{"type": "backAndroid1", "name": "pick", "fields": show_fields}])
+    kids11 = panels + picks + [picker,
+        label("aboutNote", "Pick an add-on, then install it: it is copied and opened in Minecraft.", 0, -200, 900,
+              120, 42, MUTED, wrap=True),
+        *bar("checkBar", 0, -340, 700, 30),
+        # Installs at once and runs the fill, whose end caption "INSTALL" the
+        # same button keeps: each later press installs again.
+        cap(button("expressInstall", "Install", [("check", "LoadingFile", None), ("install", "OpenFile1", None)],
+                   0, -520, 640, 150, accent=True)),
     ]
     scripts11 = [{"type": "SelectMod", "name": "select"},
+                 {"type": "SetSelectModName", "name": "names",
+                  "fields": {"Name%d" % i: "expressName%d" % i for i in range(1, 5)}},
                  {"type": "SetAbout2", "fields": {"AboutMode": "aboutNote"}},
-                 {"type": "LoadFileMC_1", "name": "check", "fields": {"loadingImage": "checkBar", "btnText": "checkButton"}},
+                 {"type": "LoadFileMC_1", "name": "check",
+                  "fields": {"loadingImage": "checkBar", "btnText": "expressInstall"}},
                  {"type": "Rat", "fields": {"rat": "ratePanel"}},
                  {"type": "Stars", "name": "stars", "fields": stars_fields},
                  {"type": "CloseRatImage", "name": "closeRate", "fields": {"rat": "ratePanel"}}]
-    express_scene(11, "express", "Express install", 1, kids11, scripts11, prompt=[panel])
+    # The back key closes the rate prompt and leaves the page as it is.
+    back11 = {"s%d" % i: "ratePanel" for i in range(1, 12)}
+    back11["NumberScene"] = "page"
+    express_scene(11, "express", "Express install", kids11, scripts11, prompt=[panel], back_fields=back11)
 
-    captions.clear(); titles.clear(); accent_captions.clear()
-    kids16 = [label("about16", "RevivePlayer: when your health runs out you fall down instead of dying, "
+    clear()
+    kids16 = [picture("icon", "addon2_icon.png", 0, 400, 420, 420),
+              label("about16", "RevivePlayer: when your health runs out you fall down instead of dying, "
                     "and a team mate revives you.", 0, 0, 900, 200, 36, TEXT, wrap=True),
               cap(button("install16", "Install RevivePlayer", [("install", "OpenFile2", None)], 0, -400, 700, 140, accent=True))]
-    express_scene(16, "revive", "RevivePlayer", 2, kids16,
+    express_scene(16, "revive", "RevivePlayer", kids16,
                   [{"type": "SetAbout3", "fields": {"AboutMode": "about16"}}])
 
-    captions.clear(); titles.clear(); accent_captions.clear()
-    kids21 = [label("about21", "PvP set: a ready arena world for duels with kits of armour and weapons.",
+    clear()
+    kids21 = [picture("icon", "addon3_icon.png", 0, 400, 420, 420),
+              label("about21", "PvP set: a ready arena world for duels with kits of armour and weapons.",
                     0, 0, 900, 200, 36, TEXT, wrap=True),
               cap(button("install21", "Install PvP set", [("install", "OpenFile3", None)], 0, -400, 700, 140, accent=True))]
-    express_scene(21, "pvp", "PvP set", 3, kids21, [])
+    express_scene(21, "pvp", "PvP set", kids21, [])
 
 
 if __name__ == "__main__":
