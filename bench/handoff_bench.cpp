@@ -3,14 +3,24 @@
 // down.OpenFile2 on the engine core, the desktop file service (read on its own
 // thread, atomic durable write) and the desktop Java bridge with the opener
 // stubbed. Frames run back to back, so the figure is the work, not the frame
-// pacing. Runs alternate (the first one of each pair swaps every round), the
-// destination is removed and the disk synced before each run.
+// pacing. The reference syncs what the hand-off syncs: the file, then its
+// folder for the rename (`sync FILE DIR`).
+//
+// Two kinds of run, in pairs of one hand-off and one cp + sync whose order
+// swaps every round: warm (the source in the page cache, as after a recent
+// download) and cold (the source evicted from it first, as after a reboot).
+// The destination is removed and the disk synced before each run. The first
+// run of each is shown beside the median and the maximum: the first install
+// is the one a user sees.
 //
 //   handoff_bench [--runs N] [--size MiB] [--dir FOLDER]
 //
-// Exit status 0 when the hand-off's median is at most 1.1 times cp + sync's
-// and the process's peak memory grew by less than 32 MiB.
+// Exit status 0 when, warm and cold alike, the hand-off's median is at most
+// 1.1 times cp + sync's, and the process's peak memory grew by less than
+// 32 MiB; 1 past a limit, 2 when the benchmark itself cannot run.
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -128,6 +138,32 @@ bool SameContent(const fs::path& a, const fs::path& b) {
     return x.eof() && y.eof();
 }
 
+// Drops the file's pages from the page cache (it must be clean: synced) and
+// returns the fraction still resident, which should be none.
+double Evict(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        throw std::runtime_error("cannot open " + path.string());
+    }
+    const auto size = static_cast<std::size_t>(fs::file_size(path));
+    const int advised = ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    void* map = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+    ::close(fd);
+    if (advised != 0 || map == MAP_FAILED) {
+        throw std::runtime_error("cannot evict " + path.string() + " from the page cache");
+    }
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> resident((size + page - 1) / page);
+    const int checked = ::mincore(map, size, resident.data());
+    ::munmap(map, size);
+    if (checked != 0) {
+        throw std::runtime_error("cannot tell what of " + path.string() + " is in the page cache");
+    }
+    const auto kept = std::count_if(resident.begin(), resident.end(),
+                                    [](unsigned char r) { return (r & 1U) != 0; });
+    return static_cast<double>(kept) / static_cast<double>(resident.size());
+}
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     const std::size_t n = v.size();
@@ -142,6 +178,37 @@ std::string List(const std::vector<double>& v) {
         s += buf;
     }
     return s;
+}
+
+struct Series {
+    std::vector<double> copies;    // cp + sync, ms
+    std::vector<double> handOffs;  // the app, ms
+};
+
+// One kind of run: median, first and maximum of each side, every run, and
+// the ratios. Returns the ratio of the medians.
+double Report(const char* kind, const Series& s) {
+    const double copyMedian = Median(s.copies);
+    const double handOffMedian = Median(s.handOffs);
+    const auto max = [](const std::vector<double>& v) {
+        return *std::max_element(v.begin(), v.end());
+    };
+    std::vector<double> pairs;
+    for (std::size_t i = 0; i < s.copies.size(); ++i) {
+        pairs.push_back(s.handOffs[i] / s.copies[i]);
+    }
+    std::printf("  %-5s %-10s median %7.1f ms  first %7.1f ms  max %7.1f ms   runs: %s\n", kind,
+                "cp + sync", copyMedian, s.copies.front(), max(s.copies), List(s.copies).c_str());
+    std::printf("  %-5s %-10s median %7.1f ms  first %7.1f ms  max %7.1f ms   runs: %s\n", "",
+                "hand-off", handOffMedian, s.handOffs.front(), max(s.handOffs),
+                List(s.handOffs).c_str());
+    const double ratio = handOffMedian / copyMedian;
+    std::printf(
+        "  %-5s ratio of medians %.3f (at most %.1f); of the first runs %.3f, of the maxima %.3f, "
+        "pair by pair median %.3f\n",
+        "", ratio, kMaxRatio, s.handOffs.front() / s.copies.front(),
+        max(s.handOffs) / max(s.copies), Median(pairs));
+    return ratio;
 }
 
 // The app's hand-off: a press of the install button for add-on 2, frames
@@ -223,29 +290,42 @@ int main(int argc, char** argv) {
         HandOff handOff(root, packaged, storage);
         const double baseline = PeakMiB();
 
-        std::vector<double> copies;
-        std::vector<double> handOffs;
-        const auto copyOnce = [&] {
+        Series warm;
+        Series cold;
+        double leftResident = 0;
+        const auto copyOnce = [&](Series& into) {
             fs::remove(cpStorage / name);
             ::sync();
+            if (&into == &cold) {
+                leftResident = std::max(leftResident, Evict(packaged / name));
+            }
             const auto start = Clock::now();
             Run({"cp", (packaged / name).string(), (cpStorage / name).string()});
-            Run({"sync", (cpStorage / name).string()});
-            copies.push_back(
+            Run({"sync", (cpStorage / name).string(), cpStorage.string()});
+            into.copies.push_back(
                 std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         };
-        const auto handOffOnce = [&] {
+        const auto handOffOnce = [&](Series& into) {
             fs::remove(storage / name);
             ::sync();
-            handOffs.push_back(handOff.Once());
+            if (&into == &cold) {
+                leftResident = std::max(leftResident, Evict(packaged / name));
+            }
+            into.handOffs.push_back(handOff.Once());
         };
+        // A cold run reads the source back into the cache, so the warm pair
+        // after it is warm again. cp leads the first warm pair and the
+        // hand-off the first cold one, so each side has one of the process's
+        // first runs (the first read from the disk is the slowest of all).
         for (int i = 0; i < o.runs; ++i) {
-            if (i % 2 == 0) {
-                copyOnce();
-                handOffOnce();
-            } else {
-                handOffOnce();
-                copyOnce();
+            for (Series* series : {&warm, &cold}) {
+                if ((i + (series == &cold ? 1 : 0)) % 2 == 0) {
+                    copyOnce(*series);
+                    handOffOnce(*series);
+                } else {
+                    handOffOnce(*series);
+                    copyOnce(*series);
+                }
             }
         }
         const double growth = PeakMiB() - baseline;
@@ -253,20 +333,19 @@ int main(int argc, char** argv) {
             throw std::runtime_error("the stored copy differs from the packaged file");
         }
 
-        const double copyMedian = Median(copies);
-        const double handOffMedian = Median(handOffs);
-        const double ratio = handOffMedian / copyMedian;
-        std::printf("hand-off of a %llu MiB add-on (\"%s\"), %d alternated runs each, in %s\n",
-                    static_cast<unsigned long long>(o.sizeMiB), name.c_str(), o.runs,
-                    base.string().c_str());
-        std::printf("  cp + sync  median %7.1f ms   runs: %s\n", copyMedian, List(copies).c_str());
-        std::printf("  hand-off   median %7.1f ms   runs: %s\n", handOffMedian,
-                    List(handOffs).c_str());
-        std::printf("  ratio %.3f (at most %.1f)\n", ratio, kMaxRatio);
+        std::printf(
+            "hand-off of a %llu MiB add-on (\"%s\"), %d alternated pairs warm and %d cold, in "
+            "%s\n",
+            static_cast<unsigned long long>(o.sizeMiB), name.c_str(), o.runs, o.runs,
+            base.string().c_str());
+        const double warmRatio = Report("warm", warm);
+        const double coldRatio = Report("cold", cold);
+        std::printf("  cold runs: at most %.1f %% of the source left in the page cache\n",
+                    leftResident * 100.0);
         std::printf(
             "  peak memory growth %.1f MiB (less than %.0f MiB; peak %.1f MiB before the runs)\n",
             growth, kMaxGrowthMiB, baseline);
-        const bool ok = ratio <= kMaxRatio && growth < kMaxGrowthMiB;
+        const bool ok = warmRatio <= kMaxRatio && coldRatio <= kMaxRatio && growth < kMaxGrowthMiB;
         std::printf("%s\n", ok ? "PASS" : "FAIL");
         status = ok ? 0 : 1;
     } catch (const std::exception& e) {
