@@ -1,6 +1,7 @@
 #include "host/common/http_get.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <cstring>
 #include <memory>
@@ -29,9 +30,51 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return t->cancelled->load(std::memory_order_relaxed) ? 1 : 0;
 }
 
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl and the TLS stack behind it are loaded on the first web read, not
+// at start: they are several MiB that most runs never use.
+struct Curl {
+    CURLcode (*globalInit)(long) = nullptr;
+    CURL* (*init)() = nullptr;
+    void (*cleanup)(CURL*) = nullptr;
+    CURLcode (*setopt)(CURL*, CURLoption, ...) = nullptr;
+    CURLcode (*perform)(CURL*) = nullptr;
+    CURLcode (*getinfo)(CURL*, CURLINFO, ...) = nullptr;
+    const char* (*strerror)(CURLcode) = nullptr;
+    std::string error;  // why it could not be loaded
+};
+
+template <typename F>
+bool Find(void* library, const char* name, F& into) {
+    into = reinterpret_cast<F>(::dlsym(library, name));
+    return into != nullptr;
+}
+
+const Curl& LoadCurl() {
+    static const Curl curl = [] {
+        Curl c;
+        void* library = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) {
+            const char* why = ::dlerror();
+            c.error = std::string("Cannot start a web request: ") +
+                      (why != nullptr ? why : "libcurl.so.4 cannot be loaded");
+            return c;
+        }
+        if (!Find(library, "curl_global_init", c.globalInit) ||
+            !Find(library, "curl_easy_init", c.init) ||
+            !Find(library, "curl_easy_cleanup", c.cleanup) ||
+            !Find(library, "curl_easy_setopt", c.setopt) ||
+            !Find(library, "curl_easy_perform", c.perform) ||
+            !Find(library, "curl_easy_getinfo", c.getinfo) ||
+            !Find(library, "curl_easy_strerror", c.strerror)) {
+            c = Curl{};
+            c.error = "Cannot start a web request: libcurl.so.4 lacks a function";
+            return c;
+        }
+        // Once, before any transfer; kept loaded for the rest of the run.
+        c.globalInit(CURL_GLOBAL_DEFAULT);
+        return c;
+    }();
+    return curl;
 }
 
 }  // namespace
@@ -70,9 +113,13 @@ bool HasScheme(std::string_view address) {
 }
 
 HttpAnswer HttpGet(const std::string& url, const std::atomic<bool>& cancelled) {
-    GlobalInit();
+    const Curl& api = LoadCurl();
     HttpAnswer answer;
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+    if (api.init == nullptr) {
+        answer.error = api.error;
+        return answer;
+    }
+    std::unique_ptr<CURL, void (*)(CURL*)> curl(api.init(), api.cleanup);
     if (!curl) {
         answer.error = "Cannot start a web request";
         return answer;
@@ -81,32 +128,32 @@ HttpAnswer HttpGet(const std::string& url, const std::atomic<bool>& cancelled) {
     transfer.cancelled = &cancelled;
     char message[CURL_ERROR_SIZE] = {};
     CURL* c = curl.get();
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
+    api.setopt(c, CURLOPT_URL, url.c_str());
+    api.setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    api.setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    api.setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    api.setopt(c, CURLOPT_MAXREDIRS, 10L);
+    api.setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    api.setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    api.setopt(c, CURLOPT_NOSIGNAL, 1L);
+    api.setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
     // A server that stops sending ends the read instead of holding it forever.
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 60L);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Append);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Progress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, message);
+    api.setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    api.setopt(c, CURLOPT_LOW_SPEED_TIME, 60L);
+    api.setopt(c, CURLOPT_WRITEFUNCTION, &Append);
+    api.setopt(c, CURLOPT_WRITEDATA, &transfer);
+    api.setopt(c, CURLOPT_XFERINFOFUNCTION, &Progress);
+    api.setopt(c, CURLOPT_XFERINFODATA, &transfer);
+    api.setopt(c, CURLOPT_NOPROGRESS, 0L);
+    api.setopt(c, CURLOPT_ERRORBUFFER, message);
 
-    const CURLcode code = curl_easy_perform(c);
+    const CURLcode code = api.perform(c);
     if (code != CURLE_OK) {
-        answer.error = message[0] != '\0' ? std::string(message) : curl_easy_strerror(code);
+        answer.error = message[0] != '\0' ? std::string(message) : api.strerror(code);
         return answer;
     }
     long status = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    api.getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     if (status >= 400) {
         answer.result = platform::RequestResult::ProtocolError;
         answer.error = "HTTP error " + std::to_string(status);
