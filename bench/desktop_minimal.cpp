@@ -1,6 +1,10 @@
 // The baseline of the desktop benchmarks: opens a window of the app's size
 // with the same renderer, presents one cleared frame and exits (or, with
 // --idle SECONDS, then waits for events that long, as a quiet app would).
+// With --draw it also fills the frame with one blended rectangle before the
+// present, as the app's first frame begins: a clear needs no shader, but the
+// first drawing call makes a software GL driver (llvmpipe) compile one, and
+// that compiler's code and memory are a cost of drawing anything at all.
 // With CATALOGUE_LAUNCHED_NS set (the launcher's steady clock), it prints how
 // long after launch the frame was presented, as the app does.
 #include <SDL.h>
@@ -12,8 +16,16 @@
 
 int main(int argc, char** argv) {
     int idleSeconds = 0;
-    if (argc == 3 && std::strcmp(argv[1], "--idle") == 0) {
-        idleSeconds = std::atoi(argv[2]);
+    bool draw = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--idle") == 0 && i + 1 < argc) {
+            idleSeconds = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--draw") == 0) {
+            draw = true;
+        } else {
+            std::fprintf(stderr, "usage: desktop_minimal [--draw] [--idle SECONDS]\n");
+            return 2;
+        }
     }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "desktop_minimal: %s\n", SDL_GetError());
@@ -33,6 +45,11 @@ int main(int argc, char** argv) {
     }
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
+    if (draw) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, 20, 24, 29, 255);
+        SDL_RenderFillRect(renderer, nullptr);
+    }
     SDL_RenderPresent(renderer);
     if (const char* launched = std::getenv("CATALOGUE_LAUNCHED_NS")) {
         const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
