@@ -7,7 +7,9 @@
 #include <set>
 #include <string>
 
+#include "app/ui_audit.h"
 #include "config/build_settings.h"
+#include "config/doduvezer.h"
 #include "engine/scene_loader.h"
 #include "platform/color.h"
 
@@ -22,6 +24,7 @@ public:
         out_ << where << ": " << what << '\n';
         ++errors;
     }
+    void Note(const std::string& what) { out_ << "note: " << what << '\n'; }
     int errors = 0;
 
 private:
@@ -180,6 +183,28 @@ void CheckScenes(const std::filesystem::path& content, const std::filesystem::pa
     }
 }
 
+// Sizes, spacing and caption contrast, measured on the scenes as built, after
+// the theme has coloured them with this build's record.
+void CheckReadable(const std::filesystem::path& content, const platform::ScriptRegistry& registry,
+                   Report& r) {
+    for (const auto& finding : AuditContent(content, registry)) {
+        r.Error("readable", finding);
+    }
+    std::ifstream in(content / "catalogue.json");
+    try {
+        const json rec = json::parse(in).at("record");
+        if (rec.value("ButtonColor", "") != doduvezer::ButtonColor ||
+            rec.value("TitleColor", "") != doduvezer::TitleColor) {
+            r.Note("contrast measured with this build's ButtonColor " +
+                   std::string(doduvezer::ButtonColor) + " and TitleColor " +
+                   std::string(doduvezer::TitleColor) +
+                   ", not the folder's: build from the folder to measure its own");
+        }
+    } catch (const json::exception&) {
+        // the record check has reported it
+    }
+}
+
 }  // namespace
 
 int CheckContent(const std::filesystem::path& content, const std::filesystem::path& packaged,
@@ -187,5 +212,8 @@ int CheckContent(const std::filesystem::path& content, const std::filesystem::pa
     Report r(out);
     CheckRecord(content / "catalogue.json", r);
     CheckScenes(content, packaged, registry, r);
+    if (r.errors == 0) {
+        CheckReadable(content, registry, r);
+    }
     return r.errors;
 }

@@ -2,10 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 
+#include "app/ui_audit.h"
 #include "support/app_host.h"
 
 namespace {
@@ -47,4 +49,26 @@ TEST(ShippedScenes, PlaceEveryScriptButTheDownloadDemonstration) {
             EXPECT_TRUE(placed.contains(name)) << name << " is in no shipped scene";
         }
     }
+}
+
+// Every control of the shipped scenes, as built and coloured by the theme
+// with this build's record, is big enough, apart enough and readable.
+TEST(ShippedScenes, ControlsAreLargeApartAndReadable) {
+    UiFigures figures;
+
+    const std::vector<std::string> found =
+        AuditContent(CATALOGUE_CONTENT, testsupport::AppRegistry(), {}, &figures);
+
+    EXPECT_TRUE(found.empty()) << [&] {
+        std::string all;
+        for (const auto& f : found) {
+            all += f + "\n";
+        }
+        return all;
+    }();
+    EXPECT_GT(figures.controls, 40);
+    std::cout << "controls " << figures.controls << ", smallest side " << figures.smallestControl
+              << ", closest gap " << figures.closestGap << ", smallest text "
+              << figures.smallestText << ", captions " << figures.captions << ", lowest contrast "
+              << figures.lowestContrast << " (" << figures.lowestContrastAt << ")\n";
 }

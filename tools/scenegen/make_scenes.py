@@ -15,6 +15,10 @@ DARK = "#14181DFF"
 TEXT = "#E8ECEFFF"
 MUTED = "#9AA5AEFF"
 GREEN = "#3ACB1CFF"
+BUTTON = "#2C353DFF"
+# Body text at least 14 sp, controls at least 48 dp each way (3 units a dp).
+BODY = 42
+CONTROL = 150
 
 
 def node(id=None, x=0, y=0, w=W, h=H, active=True, **parts):
@@ -30,8 +34,8 @@ def node(id=None, x=0, y=0, w=W, h=H, active=True, **parts):
     return n
 
 
-def label(id, text, x=0, y=0, w=960, h=80, size=40, color=TEXT, align="center", wrap=False, active=True):
-    lab = {"text": text, "color": color, "size": size}
+def label(id, text, x=0, y=0, w=960, h=80, size=BODY, color=TEXT, align="center", wrap=False, active=True):
+    lab = {"text": text, "color": color, "size": max(size, BODY)}
     if align != "center":
         lab["align"] = align
     if wrap:
@@ -50,14 +54,20 @@ def box(id, x=0, y=0, w=W, h=H, color=PANEL, active=True, **more):
     return node(id, x, y, w, h, active, image={"color": color}, **more)
 
 
-def button(id, caption, calls, x=0, y=0, w=480, h=140, accent=False, size=40, active=True, children=None):
+def button(id, caption, calls, x=0, y=0, w=480, h=CONTROL, accent=False, size=BODY, active=True, children=None):
+    """A button `id` and its caption `id`Text. The theme paints an accent button's
+    picture in the button colour, with a dark caption on it; a plain button is
+    dark grey with its caption in the button colour."""
     bindings = [{"script": s, "handler": h_, **({"arg": a} if a is not None else {})} for s, h_, a in calls]
-    n = node(id, x, y, w, h, active,
-             image={"sprite": "pictures/" + ("button_accent.png" if accent else "button.png")},
-             label={"text": caption, "color": TEXT, "size": size},
-             onClick=bindings)
-    if children:
-        n["children"] = children
+    caption_node = node(id + "Text", 0, 0, w, h, label={"text": caption, "color": DARK if accent else TEXT,
+                                                       "size": max(size, BODY)})
+    n = node(id, x, y, w, max(h, CONTROL), active,
+             image={"sprite": "pictures/button.png", "color": GREEN if accent else BUTTON},
+             onClick=bindings, children=[caption_node] + (children or []))
+    if accent:
+        accent_buttons.append(id)
+    else:
+        captions.append(id + "Text")
     return n
 
 
@@ -73,9 +83,8 @@ def title(id, text, y=700, size=72):
     return label(id, text, 0, y, 960, 120, size)
 
 
-# Captions and titles the theme recolours, gathered while laying out. Captions
-# on the green accent buttons take the title colour, so they stay legible.
-captions, titles, accent_captions = [], [], []
+# Captions, buttons and titles the theme recolours, gathered while laying out.
+captions, titles, accent_buttons = [], [], []
 # Progress bars, one look for every bar of the app: the track in the button
 # colour under a dark veil, the bar itself in the title colour.
 bar_tracks, bar_fills = [], []
@@ -92,16 +101,12 @@ def bar(id, x, y, w, h, track=True):
 
 
 def clear():
-    for gathered in (captions, titles, accent_captions, bar_tracks, bar_fills):
+    for gathered in (captions, titles, accent_buttons, bar_tracks, bar_fills):
         gathered.clear()
 
 
 def cap(n):
-    if n["image"].get("sprite", "").endswith("button_accent.png"):
-        accent_captions.append(n["id"])
-    else:
-        captions.append(n["id"])
-    return n
+    return n  # button() gathers what the theme paints
 
 
 def tit(n):
@@ -119,8 +124,8 @@ def theme(extra_one=(), extra_two=(), loading=None, loading_back=None):
         fields["Loading"] = loading
     if loading_back:
         fields["LoadingBack"] = loading_back
-    one = captions[18:] + bar_tracks + list(extra_one)
-    two = titles[5:] + accent_captions + [b for b in bar_fills if b != loading] + list(extra_two)
+    one = captions[18:] + accent_buttons + bar_tracks + list(extra_one)
+    two = titles[5:] + [b for b in bar_fills if b != loading] + list(extra_two)
     if one:
         fields["one"] = one
     if two:
@@ -130,25 +135,25 @@ def theme(extra_one=(), extra_two=(), loading=None, loading_back=None):
 
 def rate_prompt(prefix, stars_script, stars_handlers, close_script):
     """The rate prompt: a grey backdrop and a panel with five stars, close and store buttons."""
-    kids = [label(prefix + "Title", "Enjoying the catalogue?", -40, 230, 640, 90, 48),
-            label(prefix + "Text", "Tap the stars to rate us.", 0, 150, 800, 60, 34, MUTED)]
+    kids = [label(prefix + "Title", "Enjoying the catalogue?", -60, 236, 600, 90, 48),
+            label(prefix + "Text", "Tap the stars to rate us.", -60, 150, 600, 60, 42, MUTED)]
     for i in range(1, 6):
-        x = -320 + (i - 1) * 160
+        x = -348 + (i - 1) * 174
         handler = stars_handlers[i - 1]
-        kids.append(node(prefix + "Star%d" % i, x, 20, 140, 140,
+        kids.append(node(prefix + "Star%d" % i, x, 10, 150, 150,
                          image={"sprite": "pictures/star_unlit.png"},
                          onClick=[{"script": stars_script, "handler": handler}]))
-        kids.append(node(prefix + "Lit%d" % i, x, 20, 140, 140, active=False,
+        kids.append(node(prefix + "Lit%d" % i, x, 10, 150, 150, active=False,
                          image={"sprite": "pictures/star_lit.png"},
                          onClick=[{"script": stars_script, "handler": handler}]))
     # The star handlers switch "Not now" and the store button; this one stays,
     # so the prompt can be closed before any star and after four or five.
-    kids.append(node(prefix + "Dismiss", 360, 230, 144, 144, image={"sprite": "pictures/glyph_close.png", "color": MUTED},
+    kids.append(node(prefix + "Dismiss", 354, 224, 150, 150, image={"sprite": "pictures/glyph_close.png", "color": MUTED},
                      onClick=[{"script": close_script, "handler": "CloseRate"}]))
-    kids.append(cap(button(prefix + "Close", "Not now", [(close_script, "CloseRate", None)], 0, -200, 520, 130,
+    kids.append(cap(button(prefix + "Close", "Not now", [(close_script, "CloseRate", None)], 0, -210, 520, 150,
                            active=False)))
-    kids.append(cap(button(prefix + "Market", "Rate in the store", [(close_script, "Open", None)], 0, -200, 620,
-                           130, accent=True, active=False)))
+    kids.append(cap(button(prefix + "Market", "Rate in the store", [(close_script, "Open", None)], 0, -210, 620,
+                           150, accent=True, active=False)))
     grey = box(prefix + "Grey", color="#000000B0", active=False)
     panel = box(prefix + "Panel", 0, 0, 900, 640, PANEL, active=False, children=kids)
     stars_fields = {}
@@ -305,12 +310,12 @@ def menu():
                                                   "wrap": True})])
     scroller["scripts"] = [{"type": "ScrollImage", "fields": {"image": "skinPoster", "text": "scrollHint"}}]
     s5 = screen("s5", [scroller,
-        cap(button("saveWithVideo", "Save with video", [("menu", "showRewardedVideo", None)], 0, -400, 720, 140, accent=True)),
-        cap(button("skinBack", "Back", [("menu", "isSkinFalse", None), ("menu", "Back", "s8")], -340, -580, 320, 120, size=34)),
-        cap(button("howToWear", "How to wear", [("menu", "BackSkin", None)], 0, -580, 320, 120, size=34)),
-        cap(button("bonusPack", "Store bonus pack", [("saver", "Save", None)], 340, -580, 320, 120, size=34)),
-        node("skinToast", 0, -760, 760, 110, active=False, image={"color": "#000000C0"},
-             label={"text": "", "color": TEXT, "size": 36}),
+        cap(button("saveWithVideo", "Save with video", [("menu", "showRewardedVideo", None)], 0, -380, 720, accent=True)),
+        cap(button("howToWear", "How to wear", [("menu", "BackSkin", None)], -255, -560, 480)),
+        cap(button("bonusPack", "Store bonus pack", [("saver", "Save", None)], 255, -560, 480)),
+        cap(button("skinBack", "Back", [("menu", "isSkinFalse", None), ("menu", "Back", "s8")], 0, -740, 480)),
+        node("skinToast", 0, -880, 760, 110, active=False, image={"color": "#000000C0"},
+             label={"text": "", "color": TEXT, "size": BODY}),
     ])
     s5["scripts"] = [{"type": "SetSkinImage", "name": "skinImage",
                       "fields": {"one": "skinView1", "one1": "skinView2", "one2": "skinView3", "one3": "skinView4"}},
@@ -346,15 +351,15 @@ def menu():
             label(p + "Percent", "", -160, y - 80, 700, 50, 30, MUTED),
             button(p + "Button", "Express", [(name, "LoadingFile", None)], 380, y, 260, 120, accent=True, size=34),
         ]
-        fields = {"loadingImage": p + "Bar", "btnText": p + "Button", "loadingText": p + "Percent"}
+        fields = {"loadingImage": p + "Bar", "btnText": p + "ButtonText", "loadingText": p + "Percent"}
         if type_ == "LoadFile":
             fields.update({"Rat": "menuRatePanel", "grey": "menuRateGrey"})
         express_scripts.append({"type": type_, "name": name, "fields": fields})
     s4 = screen("s4", [tit(title("moreTitle", "Express install"))] + express + [
         cap(button("share", "Share", [("share", "OnShareClicked", None)], -255, -400, 480, 130)),
         cap(button("privacy", "Privacy policy", [("policy", "Click", None)], 255, -400, 480, 130)),
-        cap(button("exit", "Exit", [("scenes", "Exit", None)], -255, -560, 480, 130)),
-        cap(button("moreBack", "Back", back, 255, -560, 480, 130)),
+        cap(button("exit", "Exit", [("scenes", "Exit", None)], -255, -580, 480)),
+        cap(button("moreBack", "Back", back, 255, -580, 480)),
     ])
     s4["scripts"] = express_scripts
 
@@ -363,12 +368,12 @@ def menu():
     banner = box("backAds", 0, 885, W, 150, "#0B0E11FF", active=False,
                  children=[label("backAdsText", "Advertisement", 0, 0, 600, 50, 28, MUTED)])
     toast = node("toast", 0, -660, 760, 110, active=False, image={"color": "#000000C0"},
-                 label={"text": "", "color": TEXT, "size": 36})
+                 label={"text": "", "color": TEXT, "size": BODY})
     screens = [s1, s2, s3, s4, s5, s6, s7, s8, s9, s10, s11]
     fields = {"s%d" % i: "s%d" % i for i in range(1, 12)}
     scripts = [
         {"type": "MainMenu", "name": "menu",
-         "fields": dict(fields, backAds="backAds", loadingImage="fill", btnText="fillButton", toast="toast")},
+         "fields": dict(fields, backAds="backAds", loadingImage="fill", btnText="fillButtonText", toast="toast")},
         {"type": "backAndroid1", "name": "back", "fields": dict(fields, NumberScene="s2")},
         {"type": "SelectMod", "name": "select"},
         # Here rather than on s3, so the names are there before the page first shows.
@@ -452,7 +457,7 @@ def express_pages():
                   "fields": {"Name%d" % i: "expressName%d" % i for i in range(1, 5)}},
                  {"type": "SetAbout2", "fields": {"AboutMode": "aboutNote"}},
                  {"type": "LoadFileMC_1", "name": "check",
-                  "fields": {"loadingImage": "checkBar", "btnText": "expressInstall"}},
+                  "fields": {"loadingImage": "checkBar", "btnText": "expressInstallText"}},
                  {"type": "Rat", "fields": {"rat": "ratePanel"}},
                  {"type": "Stars", "name": "stars", "fields": stars_fields},
                  {"type": "CloseRatImage", "name": "closeRate", "fields": {"rat": "ratePanel"}}]
