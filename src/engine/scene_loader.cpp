@@ -1,17 +1,20 @@
 #include "engine/scene_loader.h"
 
+#include <cmath>
+#include <deque>
 #include <fstream>
-#include <nlohmann/json.hpp>
-#include <set>
+#include <limits>
 #include <sstream>
 #include <unordered_map>
 
+#include "engine/flat_json.h"
 #include "platform/color.h"
 
 namespace engine {
 namespace {
 
-using nlohmann::json;
+// Deeper trees than this are refused before anything walks them.
+constexpr int kMaxDepth = 100;
 
 std::string JoinErrors(const std::vector<std::string>& errors) {
     std::string s = "scene refused:";
@@ -21,31 +24,46 @@ std::string JoinErrors(const std::vector<std::string>& errors) {
     return s;
 }
 
+// Descriptions are kept flat, nodes in tree order (parents before their
+// children), with the place of each in its list: the JSON pointer of a
+// fault is only written out when there is one.
+struct NodeDesc {
+    int parent = -1;  // index in the node list; -1 for an entry of "nodes"
+    std::size_t index = 0;
+    std::string_view id{};
+    bool active = true;
+    std::optional<platform::Rect> rect{};
+    std::optional<platform::ImagePart> image{};
+    std::optional<platform::RawImagePart> rawImage{};
+    std::optional<platform::LabelPart> label{};
+    std::size_t firstScript = 0;
+    std::size_t scriptCount = 0;
+    std::size_t firstBinding = 0;
+    std::size_t bindingCount = 0;
+};
+
 struct ScriptDesc {
-    std::string where;
-    std::string type;
-    std::string name;
-    const json* fields = nullptr;
+    std::size_t node = 0;
+    std::size_t index = 0;
+    std::string_view type{};
+    std::string_view name{};
+    std::optional<JsonRef> fields{};
 };
 
 struct BindingDesc {
-    std::string where;
-    std::string script;
-    std::string handler;
-    const json* arg = nullptr;
+    std::size_t node = 0;
+    std::size_t index = 0;
+    std::string_view script{};
+    std::string_view handler{};
+    std::optional<JsonRef> arg{};
 };
 
-struct NodeDesc {
-    std::string where;
-    std::string id;
-    bool active = true;
-    std::optional<platform::Rect> rect;
-    std::optional<platform::ImagePart> image;
-    std::optional<platform::RawImagePart> rawImage;
-    std::optional<platform::LabelPart> label;
-    std::vector<ScriptDesc> scripts;
-    std::vector<BindingDesc> onClick;
-    std::vector<NodeDesc> children;
+// A place in the document: a node (or the document itself), then a fixed
+// tail such as "/rect" or "/scripts/3".
+struct Where {
+    int node = -1;
+    const char* part = "";
+    std::size_t index = std::numeric_limits<std::size_t>::max();
 };
 
 class Checker {
@@ -53,447 +71,561 @@ public:
     Checker(std::string source, const platform::ScriptRegistry& registry)
         : source_(std::move(source)), registry_(registry) {}
 
-    std::vector<NodeDesc> Read(const json& doc) {
-        std::vector<NodeDesc> roots;
-        if (!doc.is_object()) {
-            Error("", "a scene is a JSON object with a \"nodes\" list");
-            return roots;
+    void Read(JsonRef doc) {
+        if (!doc.isObject()) {
+            Error(Where{}, "", "a scene is a JSON object with a \"nodes\" list");
+            return;
         }
-        for (const auto& [key, value] : doc.items()) {
-            if (key != "nodes" && key != "comment") {
-                Error("/" + key, "unknown key \"" + key + "\"");
+        std::optional<JsonRef> list;
+        for (std::size_t i = 0; i < doc.size(); ++i) {
+            const std::string_view key = doc.keyAt(i);
+            if (key == "nodes") {
+                list = doc.valueAt(i);
+            } else if (key != "comment") {
+                Unknown(Where{}, key);
             }
         }
-        auto it = doc.find("nodes");
-        if (it == doc.end() || !it->is_array()) {
-            Error("/nodes", "missing list of nodes");
-            return roots;
+        if (!list || !list->isArray()) {
+            Error(Where{}, "/nodes", "missing list of nodes");
+            return;
         }
-        for (std::size_t i = 0; i < it->size(); ++i) {
-            roots.push_back(ReadNode((*it)[i], "/nodes/" + std::to_string(i)));
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            ReadNode((*list)[i], -1, i, 1);
         }
-        return roots;
     }
 
-    void CheckWiring(const std::vector<NodeDesc>& roots) {
-        for (const auto& n : roots) {
-            CollectScripts(n);
+    // Nodes with scripts or buttons but no id still need to be found while
+    // building, so they are named by position.
+    void NameAnonymous() {
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            NodeDesc& d = nodes[i];
+            if (d.id.empty() && (d.scriptCount > 0 || d.bindingCount > 0)) {
+                d.id = names_.emplace_back("#" + PathOf(static_cast<int>(i)));
+            }
         }
-        for (const auto& n : roots) {
-            CheckNode(n);
+    }
+
+    void CheckWiring() {
+        byId.reserve(nodes.size());
+        byName.reserve(scripts.size());
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            const NodeDesc& n = nodes[i];
+            if (!n.id.empty()) {
+                byId.emplace(n.id, i);
+            }
+            for (std::size_t s = n.firstScript; s < n.firstScript + n.scriptCount; ++s) {
+                if (!byName.emplace(scripts[s].name, s).second) {
+                    Error(ScriptAt(s), "/name",
+                          "script name \"" + std::string(scripts[s].name) +
+                              "\" is used twice; give one a \"name\"");
+                }
+            }
+        }
+        for (const NodeDesc& n : nodes) {
+            for (std::size_t s = n.firstScript; s < n.firstScript + n.scriptCount; ++s) {
+                CheckScript(s);
+            }
+            for (std::size_t b = n.firstBinding; b < n.firstBinding + n.bindingCount; ++b) {
+                CheckBinding(b);
+            }
         }
     }
 
     std::vector<std::string> errors;
-    std::unordered_map<std::string, const NodeDesc*> nodes;
-    std::unordered_map<std::string, const ScriptDesc*> scripts;
+    std::vector<NodeDesc> nodes;
+    std::vector<ScriptDesc> scripts;
+    std::vector<BindingDesc> bindings;
+    std::unordered_map<std::string_view, std::size_t> byId;
+    std::unordered_map<std::string_view, std::size_t> byName;
 
 private:
-    void Error(const std::string& where, const std::string& what) {
+    std::string PathOf(int node) const {
+        std::vector<int> chain;
+        for (int n = node; n >= 0; n = nodes[static_cast<std::size_t>(n)].parent) {
+            chain.push_back(n);
+        }
+        std::string path;
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            const NodeDesc& d = nodes[static_cast<std::size_t>(*it)];
+            path += d.parent < 0 ? "/nodes/" : "/children/";
+            path += std::to_string(d.index);
+        }
+        return path;
+    }
+
+    std::string Render(const Where& w) const {
+        std::string path = w.node < 0 ? std::string() : PathOf(w.node);
+        path += w.part;
+        if (w.index != std::numeric_limits<std::size_t>::max()) {
+            path += "/" + std::to_string(w.index);
+        }
+        return path;
+    }
+
+    void Error(const Where& w, std::string_view tail, const std::string& what) {
+        std::string where = Render(w);
+        where += tail;
         errors.push_back(source_ + ": " + (where.empty() ? "/" : where) + ": " + what);
     }
 
-    std::optional<platform::Color> ReadColor(const json& j, const std::string& where) {
-        if (!j.is_string()) {
-            Error(where, "a colour is text such as \"#3ACB1C\"");
+    void Unknown(const Where& w, std::string_view key) {
+        Error(w, "/" + std::string(key), "unknown key \"" + std::string(key) + "\"");
+    }
+
+    Where ScriptAt(std::size_t s) const {
+        return Where{.node = static_cast<int>(scripts[s].node),
+                     .part = "/scripts",
+                     .index = scripts[s].index};
+    }
+    Where BindingAt(std::size_t b) const {
+        return Where{.node = static_cast<int>(bindings[b].node),
+                     .part = "/onClick",
+                     .index = bindings[b].index};
+    }
+
+    // Sorts the members of `obj` into `slots` by the position of their key in
+    // `keys`; any other key is an error.
+    template <std::size_t N>
+    std::array<std::optional<JsonRef>, N> Members(JsonRef obj, const std::string_view (&keys)[N],
+                                                  const Where& w) {
+        std::array<std::optional<JsonRef>, N> slots;
+        for (std::size_t i = 0; i < obj.size(); ++i) {
+            const std::string_view key = obj.keyAt(i);
+            std::size_t k = 0;
+            while (k < N && keys[k] != key) {
+                ++k;
+            }
+            if (k == N) {
+                Unknown(w, key);
+            } else {
+                slots[k] = obj.valueAt(i);
+            }
+        }
+        return slots;
+    }
+
+    std::optional<platform::Color> ReadColor(JsonRef j, const Where& w, std::string_view tail) {
+        if (!j.isString()) {
+            Error(w, tail, "a colour is text such as \"#3ACB1C\"");
             return std::nullopt;
         }
-        auto c = platform::ParseHtmlColor(j.get<std::string>());
+        auto c = platform::ParseHtmlColor(j.text());
         if (!c) {
-            Error(where, "not a colour: \"" + j.get<std::string>() + "\"");
+            Error(w, tail, "not a colour: \"" + std::string(j.text()) + "\"");
         }
         return c;
     }
 
-    float ReadNumber(const json& obj, const char* key, float fallback, const std::string& where) {
-        auto it = obj.find(key);
-        if (it == obj.end()) {
+    float ReadNumber(const std::optional<JsonRef>& j, float fallback, const Where& w,
+                     std::string_view tail) {
+        if (!j) {
             return fallback;
         }
-        if (!it->is_number()) {
-            Error(where + "/" + key, "must be a number");
+        if (!j->isNumber()) {
+            Error(w, tail, "must be a number");
             return fallback;
         }
-        return it->get<float>();
+        const double v = j->number();
+        if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) {
+            Error(w, tail, "is out of range");
+            return fallback;
+        }
+        return static_cast<float>(v);
     }
 
-    std::string ReadText(const json& obj, const char* key, const std::string& where) {
-        auto it = obj.find(key);
-        if (it == obj.end()) {
+    std::string_view ReadText(const std::optional<JsonRef>& j, const Where& w,
+                              std::string_view tail) {
+        if (!j) {
             return {};
         }
-        if (!it->is_string()) {
-            Error(where + "/" + key, "must be text");
+        if (!j->isString()) {
+            Error(w, tail, "must be text");
             return {};
         }
-        return it->get<std::string>();
+        return j->text();
     }
 
-    void OnlyKeys(const json& obj, std::initializer_list<const char*> keys,
-                  const std::string& where) {
-        for (const auto& [key, value] : obj.items()) {
-            bool known = false;
-            for (const char* k : keys) {
-                known = known || key == k;
-            }
-            if (!known) {
-                Error(where + "/" + key, "unknown key \"" + key + "\"");
-            }
+    std::optional<bool> ReadFlag(const std::optional<JsonRef>& j, const Where& w,
+                                 std::string_view tail) {
+        if (!j) {
+            return std::nullopt;
         }
+        if (!j->isBoolean()) {
+            Error(w, tail, "must be true or false");
+            return std::nullopt;
+        }
+        return j->boolean();
     }
 
-    NodeDesc ReadNode(const json& j, const std::string& where) {
-        NodeDesc n;
-        n.where = where;
-        if (!j.is_object()) {
-            Error(where, "a node is a JSON object");
-            return n;
+    void ReadNode(JsonRef j, int parent, std::size_t index, int depth) {
+        const auto self = nodes.size();
+        nodes.push_back(NodeDesc{.parent = parent, .index = index});
+        const Where w{.node = static_cast<int>(self)};
+        if (!j.isObject()) {
+            Error(w, "", "a node is a JSON object");
+            return;
         }
-        OnlyKeys(j,
-                 {"id", "active", "rect", "image", "rawImage", "label", "onClick", "scripts",
-                  "children", "comment"},
-                 where);
-        n.id = ReadText(j, "id", where);
-        if (!n.id.empty()) {
-            if (ids_.contains(n.id)) {
-                Error(where + "/id", "node id \"" + n.id + "\" is used twice");
-            }
-            ids_.insert(n.id);
+        if (depth > kMaxDepth) {
+            Error(w, "", "nodes nest deeper than " + std::to_string(kMaxDepth) + " levels");
+            return;
         }
-        if (auto it = j.find("active"); it != j.end()) {
-            if (it->is_boolean()) {
-                n.active = it->get<bool>();
+        static constexpr std::string_view kKeys[] = {"id",       "active", "rect",    "image",
+                                                     "rawImage", "label",  "onClick", "scripts",
+                                                     "children", "comment"};
+        const auto [id, active, rect, image, rawImage, label, onClick, scriptList, children,
+                    comment] = Members(j, kKeys, w);
+        NodeDesc n{.parent = parent, .index = index};
+        n.id = ReadText(id, w, "/id");
+        if (!n.id.empty() && !ids_.emplace(n.id, self).second) {
+            Error(w, "/id", "node id \"" + std::string(n.id) + "\" is used twice");
+        }
+        n.active = ReadFlag(active, w, "/active").value_or(true);
+        if (rect) {
+            const Where r{.node = w.node, .part = "/rect"};
+            if (!rect->isObject()) {
+                Error(r, "", "must be an object");
             } else {
-                Error(where + "/active", "must be true or false");
+                static constexpr std::string_view kRect[] = {"x", "y", "w", "h"};
+                const auto [x, y, width, height] = Members(*rect, kRect, r);
+                platform::Rect v;
+                v.position.x = ReadNumber(x, 0, r, "/x");
+                v.position.y = ReadNumber(y, 0, r, "/y");
+                v.width = ReadNumber(width, 0, r, "/w");
+                v.height = ReadNumber(height, 0, r, "/h");
+                n.rect = v;
             }
         }
-        if (auto it = j.find("rect"); it != j.end()) {
-            const std::string w = where + "/rect";
-            if (!it->is_object()) {
-                Error(w, "must be an object");
+        if (image) {
+            const Where r{.node = w.node, .part = "/image"};
+            if (!image->isObject()) {
+                Error(r, "", "must be an object");
             } else {
-                OnlyKeys(*it, {"x", "y", "w", "h"}, w);
-                platform::Rect r;
-                r.position.x = ReadNumber(*it, "x", 0, w);
-                r.position.y = ReadNumber(*it, "y", 0, w);
-                r.width = ReadNumber(*it, "w", 0, w);
-                r.height = ReadNumber(*it, "h", 0, w);
-                n.rect = r;
-            }
-        }
-        if (auto it = j.find("image"); it != j.end()) {
-            const std::string w = where + "/image";
-            if (!it->is_object()) {
-                Error(w, "must be an object");
-            } else {
-                OnlyKeys(*it, {"color", "sprite", "fill"}, w);
+                static constexpr std::string_view kImage[] = {"color", "sprite", "fill"};
+                const auto [color, sprite, fill] = Members(*image, kImage, r);
                 platform::ImagePart p;
-                if (auto c = it->find("color"); c != it->end()) {
-                    p.color = ReadColor(*c, w + "/color").value_or(p.color);
+                if (color) {
+                    p.color = ReadColor(*color, r, "/color").value_or(p.color);
                 }
-                p.sprite = ReadText(*it, "sprite", w);
-                p.fill = ReadNumber(*it, "fill", 1.0F, w);
-                n.image = p;
+                p.sprite = ReadText(sprite, r, "/sprite");
+                p.fill = ReadNumber(fill, 1.0F, r, "/fill");
+                n.image = std::move(p);
             }
         }
-        if (auto it = j.find("rawImage"); it != j.end()) {
-            const std::string w = where + "/rawImage";
-            if (!it->is_object()) {
-                Error(w, "must be an object");
+        if (rawImage) {
+            const Where r{.node = w.node, .part = "/rawImage"};
+            if (!rawImage->isObject()) {
+                Error(r, "", "must be an object");
             } else {
-                OnlyKeys(*it, {"color", "texture"}, w);
+                static constexpr std::string_view kRaw[] = {"color", "texture"};
+                const auto [color, texture] = Members(*rawImage, kRaw, r);
                 platform::RawImagePart p;
-                if (auto c = it->find("color"); c != it->end()) {
-                    p.color = ReadColor(*c, w + "/color").value_or(p.color);
+                if (color) {
+                    p.color = ReadColor(*color, r, "/color").value_or(p.color);
                 }
-                p.texture = ReadText(*it, "texture", w);
-                n.rawImage = p;
+                p.texture = ReadText(texture, r, "/texture");
+                n.rawImage = std::move(p);
             }
         }
-        if (auto it = j.find("label"); it != j.end()) {
-            const std::string w = where + "/label";
-            if (!it->is_object()) {
-                Error(w, "must be an object");
+        if (label) {
+            const Where r{.node = w.node, .part = "/label"};
+            if (!label->isObject()) {
+                Error(r, "", "must be an object");
             } else {
-                OnlyKeys(*it, {"text", "color", "size", "align", "wrap"}, w);
+                static constexpr std::string_view kLabel[] = {"text", "color", "size", "align",
+                                                              "wrap"};
+                const auto [text, color, size, align, wrap] = Members(*label, kLabel, r);
                 platform::LabelPart p;
-                p.text = ReadText(*it, "text", w);
-                if (auto c = it->find("color"); c != it->end()) {
-                    p.color = ReadColor(*c, w + "/color").value_or(p.color);
+                p.text = ReadText(text, r, "/text");
+                if (color) {
+                    p.color = ReadColor(*color, r, "/color").value_or(p.color);
                 }
-                p.size = ReadNumber(*it, "size", p.size, w);
-                const std::string align = ReadText(*it, "align", w);
-                if (align == "left") {
+                p.size = ReadNumber(size, p.size, r, "/size");
+                const std::string_view a = ReadText(align, r, "/align");
+                if (a == "left") {
                     p.align = platform::TextAlign::Left;
-                } else if (align == "right") {
+                } else if (a == "right") {
                     p.align = platform::TextAlign::Right;
-                } else if (!align.empty() && align != "center") {
-                    Error(w + "/align", "must be left, center or right");
+                } else if (!a.empty() && a != "center") {
+                    Error(r, "/align", "must be left, center or right");
                 }
-                if (auto wr = it->find("wrap"); wr != it->end()) {
-                    if (wr->is_boolean()) {
-                        p.wrap = wr->get<bool>();
-                    } else {
-                        Error(w + "/wrap", "must be true or false");
-                    }
-                }
-                n.label = p;
+                p.wrap = ReadFlag(wrap, r, "/wrap").value_or(p.wrap);
+                n.label = std::move(p);
             }
         }
-        if (auto it = j.find("scripts"); it != j.end()) {
-            if (!it->is_array()) {
-                Error(where + "/scripts", "must be a list");
+        n.firstScript = scripts.size();
+        if (scriptList) {
+            if (!scriptList->isArray()) {
+                Error(w, "/scripts", "must be a list");
             } else {
-                for (std::size_t i = 0; i < it->size(); ++i) {
-                    n.scripts.push_back(
-                        ReadScript((*it)[i], where + "/scripts/" + std::to_string(i)));
+                for (std::size_t i = 0; i < scriptList->size(); ++i) {
+                    ReadScript((*scriptList)[i], self, i);
                 }
             }
         }
-        if (auto it = j.find("onClick"); it != j.end()) {
-            if (!it->is_array()) {
-                Error(where + "/onClick", "must be a list of bindings");
+        n.scriptCount = scripts.size() - n.firstScript;
+        n.firstBinding = bindings.size();
+        if (onClick) {
+            if (!onClick->isArray()) {
+                Error(w, "/onClick", "must be a list of bindings");
             } else {
-                for (std::size_t i = 0; i < it->size(); ++i) {
-                    n.onClick.push_back(
-                        ReadBinding((*it)[i], where + "/onClick/" + std::to_string(i)));
+                for (std::size_t i = 0; i < onClick->size(); ++i) {
+                    ReadBinding((*onClick)[i], self, i);
                 }
             }
         }
-        if (auto it = j.find("children"); it != j.end()) {
-            if (!it->is_array()) {
-                Error(where + "/children", "must be a list of nodes");
+        n.bindingCount = bindings.size() - n.firstBinding;
+        nodes[self] = std::move(n);
+        if (children) {
+            if (!children->isArray()) {
+                Error(w, "/children", "must be a list of nodes");
             } else {
-                for (std::size_t i = 0; i < it->size(); ++i) {
-                    n.children.push_back(
-                        ReadNode((*it)[i], where + "/children/" + std::to_string(i)));
+                for (std::size_t i = 0; i < children->size(); ++i) {
+                    ReadNode((*children)[i], static_cast<int>(self), i, depth + 1);
                 }
             }
         }
-        return n;
     }
 
-    ScriptDesc ReadScript(const json& j, const std::string& where) {
-        ScriptDesc s;
-        s.where = where;
-        if (!j.is_object()) {
-            Error(where, "a script is an object with a \"type\"");
-            return s;
+    void ReadScript(JsonRef j, std::size_t node, std::size_t index) {
+        ScriptDesc s{.node = node, .index = index};
+        const Where w{.node = static_cast<int>(node), .part = "/scripts", .index = index};
+        if (!j.isObject()) {
+            Error(w, "", "a script is an object with a \"type\"");
+            scripts.push_back(s);
+            return;
         }
-        OnlyKeys(j, {"type", "name", "fields", "comment"}, where);
-        s.type = ReadText(j, "type", where);
-        s.name = ReadText(j, "name", where);
+        static constexpr std::string_view kKeys[] = {"type", "name", "fields", "comment"};
+        const auto [type, name, fields, comment] = Members(j, kKeys, w);
+        s.type = ReadText(type, w, "/type");
+        s.name = ReadText(name, w, "/name");
         if (s.name.empty()) {
             s.name = s.type;
         }
-        if (auto it = j.find("fields"); it != j.end()) {
-            if (it->is_object()) {
-                s.fields = &*it;
+        if (fields) {
+            if (fields->isObject()) {
+                s.fields = fields;
             } else {
-                Error(where + "/fields", "must be an object of field names");
+                Error(w, "/fields", "must be an object of field names");
             }
         }
-        return s;
+        scripts.push_back(s);
     }
 
-    BindingDesc ReadBinding(const json& j, const std::string& where) {
-        BindingDesc b;
-        b.where = where;
-        if (!j.is_object()) {
-            Error(where, "a binding is an object with \"script\" and \"handler\"");
-            return b;
+    void ReadBinding(JsonRef j, std::size_t node, std::size_t index) {
+        BindingDesc b{.node = node, .index = index};
+        const Where w{.node = static_cast<int>(node), .part = "/onClick", .index = index};
+        if (!j.isObject()) {
+            Error(w, "", "a binding is an object with \"script\" and \"handler\"");
+            bindings.push_back(b);
+            return;
         }
-        OnlyKeys(j, {"script", "handler", "arg", "comment"}, where);
-        b.script = ReadText(j, "script", where);
-        b.handler = ReadText(j, "handler", where);
-        if (auto it = j.find("arg"); it != j.end()) {
-            b.arg = &*it;
-        }
-        return b;
+        static constexpr std::string_view kKeys[] = {"script", "handler", "arg", "comment"};
+        const auto [script, handler, arg, comment] = Members(j, kKeys, w);
+        b.script = ReadText(script, w, "/script");
+        b.handler = ReadText(handler, w, "/handler");
+        b.arg = arg;
+        bindings.push_back(b);
     }
 
-    void CollectScripts(const NodeDesc& n) {
-        if (!n.id.empty()) {
-            nodes.emplace(n.id, &n);
-        }
-        for (const auto& s : n.scripts) {
-            if (scripts.contains(s.name)) {
-                Error(s.where + "/name",
-                      "script name \"" + s.name + "\" is used twice; give one a \"name\"");
-            } else {
-                scripts.emplace(s.name, &s);
-            }
-        }
-        for (const auto& c : n.children) {
-            CollectScripts(c);
-        }
-    }
-
-    bool HasPart(const NodeDesc& n, platform::RefKind kind) {
+    bool HasPart(const NodeDesc& n, platform::RefKind kind) const {
         switch (kind) {
             case platform::RefKind::Panel: return true;
             case platform::RefKind::Label: return n.label.has_value();
             case platform::RefKind::Image: return n.image.has_value();
             case platform::RefKind::RawImage: return n.rawImage.has_value();
-            case platform::RefKind::Button: return !n.onClick.empty();
+            case platform::RefKind::Button: return n.bindingCount > 0;
         }
         return false;
     }
 
-    void CheckRef(const json& value, const platform::FieldInfo& f, const std::string& where) {
-        if (!value.is_string()) {
-            Error(where, "a reference is a node id (text)");
+    // `tail` is the field's place after the script's, e.g. "/fields/one/2".
+    void CheckRef(JsonRef value, const platform::FieldInfo& f, const Where& w,
+                  const std::string& tail) {
+        if (!value.isString()) {
+            Error(w, tail, "a reference is a node id (text)");
             return;
         }
-        const std::string id = value.get<std::string>();
-        auto it = nodes.find(id);
-        if (it == nodes.end()) {
-            Error(where, "no node with id \"" + id + "\"");
+        const std::string_view id = value.text();
+        auto it = byId.find(id);
+        if (it == byId.end()) {
+            Error(w, tail, "no node with id \"" + std::string(id) + "\"");
             return;
         }
+        const NodeDesc& n = nodes[it->second];
         if (f.list) {
-            if (f.rule == platform::ElementRule::LabelOrImage && !it->second->label &&
-                !it->second->image) {
-                Error(where, "node \"" + id + "\" has neither label nor image");
+            if (f.rule == platform::ElementRule::LabelOrImage && !n.label && !n.image) {
+                Error(w, tail, "node \"" + std::string(id) + "\" has neither label nor image");
             }
-        } else if (!HasPart(*it->second, f.kind)) {
-            Error(where, "node \"" + id + "\" is not a " + std::string(platform::Name(f.kind)));
+        } else if (!HasPart(n, f.kind)) {
+            Error(
+                w, tail,
+                "node \"" + std::string(id) + "\" is not a " + std::string(platform::Name(f.kind)));
         }
     }
 
-    void CheckScript(const ScriptDesc& s) {
+    void CheckScript(std::size_t index) {
+        const ScriptDesc& s = scripts[index];
+        const Where w = ScriptAt(index);
         const platform::ScriptClass* type = registry_.Find(s.type);
         if (type == nullptr) {
-            Error(s.where + "/type", "unknown script type \"" + s.type + "\"");
+            Error(w, "/type", "unknown script type \"" + std::string(s.type) + "\"");
             return;
         }
-        std::set<std::string> given;
-        if (s.fields != nullptr) {
-            for (const auto& [name, value] : s.fields->items()) {
-                const std::string w = s.where + "/fields/" + name;
+        std::vector<std::string_view> given;
+        if (s.fields) {
+            const JsonRef fields = *s.fields;
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                const std::string_view name = fields.keyAt(i);
+                const JsonRef value = fields.valueAt(i);
                 const platform::FieldInfo* f = type->field(name);
                 if (f == nullptr) {
-                    Error(w, s.type + " has no field \"" + name + "\"");
+                    Error(w, "/fields/" + std::string(name),
+                          std::string(s.type) + " has no field \"" + std::string(name) + "\"");
                     continue;
                 }
-                if (value.is_null()) {
+                if (value.isNull()) {
                     continue;
                 }
-                given.insert(name);
+                given.push_back(name);
+                const std::string tail = "/fields/" + std::string(name);
                 if (f->list) {
-                    if (!value.is_array()) {
-                        Error(w, "\"" + name + "\" is a list of node ids");
+                    if (!value.isArray()) {
+                        Error(w, tail, "\"" + std::string(name) + "\" is a list of node ids");
                         continue;
                     }
-                    for (std::size_t i = 0; i < value.size(); ++i) {
-                        CheckRef(value[i], *f, w + "/" + std::to_string(i));
+                    for (std::size_t e = 0; e < value.size(); ++e) {
+                        CheckRef(value[e], *f, w, tail + "/" + std::to_string(e));
                     }
                 } else {
-                    CheckRef(value, *f, w);
+                    CheckRef(value, *f, w, tail);
                 }
             }
         }
         for (const auto& f : type->fields) {
-            if (f.need == platform::Need::Required && !given.contains(f.name)) {
-                Error(s.where + "/fields", s.type + "." + f.name + " is required but not set");
+            if (f.need == platform::Need::Required &&
+                std::find(given.begin(), given.end(), f.name) == given.end()) {
+                Error(w, "/fields",
+                      std::string(s.type) + "." + f.name + " is required but not set");
             }
         }
     }
 
-    void CheckBinding(const BindingDesc& b) {
-        auto it = scripts.find(b.script);
-        if (it == scripts.end()) {
-            Error(b.where + "/script", "no script named \"" + b.script + "\" in this scene");
+    void CheckBinding(std::size_t index) {
+        const BindingDesc& b = bindings[index];
+        const Where w = BindingAt(index);
+        auto it = byName.find(b.script);
+        if (it == byName.end()) {
+            Error(w, "/script", "no script named \"" + std::string(b.script) + "\" in this scene");
             return;
         }
-        const platform::ScriptClass* type = registry_.Find(it->second->type);
+        const platform::ScriptClass* type = registry_.Find(scripts[it->second].type);
         if (type == nullptr) {
             return;  // already reported
         }
         const platform::HandlerInfo* h = type->handler(b.handler);
         if (h == nullptr) {
-            Error(b.where + "/handler", type->name + " has no handler \"" + b.handler + "\"");
+            Error(w, "/handler", type->name + " has no handler \"" + std::string(b.handler) + "\"");
             return;
         }
-        const json* a = b.arg;
-        const bool none = a == nullptr || a->is_null();
+        const bool none = !b.arg || b.arg->isNull();
         bool ok = false;
         switch (h->arg) {
             case platform::ArgKind::None: ok = none; break;
             case platform::ArgKind::Panel:
-                ok = !none && a->is_string();
-                if (ok && !nodes.contains(a->get<std::string>())) {
-                    Error(b.where + "/arg", "no node with id \"" + a->get<std::string>() + "\"");
+                ok = !none && b.arg->isString();
+                if (ok && !byId.contains(b.arg->text())) {
+                    Error(w, "/arg", "no node with id \"" + std::string(b.arg->text()) + "\"");
                     return;
                 }
                 break;
-            case platform::ArgKind::Integer: ok = !none && a->is_number_integer(); break;
-            case platform::ArgKind::Boolean: ok = !none && a->is_boolean(); break;
+            case platform::ArgKind::Integer: ok = !none && b.arg->isInteger(); break;
+            case platform::ArgKind::Boolean: ok = !none && b.arg->isBoolean(); break;
         }
         if (!ok) {
-            Error(b.where + "/arg",
+            Error(w, "/arg",
                   type->name + "." + h->name + " takes " + std::string(platform::Name(h->arg)));
-        }
-    }
-
-    void CheckNode(const NodeDesc& n) {
-        for (const auto& s : n.scripts) {
-            CheckScript(s);
-        }
-        for (const auto& b : n.onClick) {
-            CheckBinding(b);
-        }
-        for (const auto& c : n.children) {
-            CheckNode(c);
         }
     }
 
     std::string source_;
     const platform::ScriptRegistry& registry_;
-    std::set<std::string> ids_;
+    std::unordered_map<std::string_view, std::size_t> ids_;
+    std::deque<std::string> names_;  // the made-up ids of anonymous nodes
 };
 
-platform::HandlerArg MakeArg(const platform::HandlerInfo& h, const json* a, const Scene& scene) {
+platform::HandlerArg MakeArg(const platform::HandlerInfo& h, const std::optional<JsonRef>& a,
+                             const Scene& scene) {
     platform::HandlerArg arg;
     arg.kind = h.arg;
     switch (h.arg) {
         case platform::ArgKind::None: break;
-        case platform::ArgKind::Panel:
-            arg.panel = platform::Panel(scene.Find(a->get<std::string>()));
-            break;
-        case platform::ArgKind::Integer: arg.integer = a->get<int>(); break;
-        case platform::ArgKind::Boolean: arg.boolean = a->get<bool>(); break;
+        case platform::ArgKind::Panel: arg.panel = platform::Panel(scene.Find(a->text())); break;
+        case platform::ArgKind::Integer: arg.integer = static_cast<int>(a->integer()); break;
+        case platform::ArgKind::Boolean: arg.boolean = a->boolean(); break;
     }
     return arg;
 }
 
-void BuildNodes(const NodeDesc& d, platform::Node* parent, Scene& scene) {
-    platform::Node& n = scene.AddNode(d.id, parent);
-    n.rect = d.rect;
-    n.image = d.image;
-    n.rawImage = d.rawImage;
-    n.label = d.label;
-    n.button = !d.onClick.empty();
-    // Set the flag quietly: enable hooks run once the whole scene is wired.
-    n.SetObserver(nullptr);
-    n.SetActive(d.active);
-    n.SetObserver(&scene);
-    for (const auto& c : d.children) {
-        BuildNodes(c, &n, scene);
+std::unique_ptr<Scene> Build(const Checker& checker, const std::string& source,
+                             const platform::ScriptRegistry& registry) {
+    auto scene = std::make_unique<Scene>(source);
+    // Tree order: every parent is built before its children.
+    std::vector<platform::Node*> built(checker.nodes.size());
+    for (std::size_t i = 0; i < checker.nodes.size(); ++i) {
+        const NodeDesc& d = checker.nodes[i];
+        platform::Node& n = scene->AddNode(
+            std::string(d.id), d.parent < 0 ? nullptr : built[static_cast<std::size_t>(d.parent)]);
+        n.rect = d.rect;
+        n.image = d.image;
+        n.rawImage = d.rawImage;
+        n.label = d.label;
+        n.button = d.bindingCount > 0;
+        // Set the flag quietly: enable hooks run once the whole scene is wired.
+        n.SetObserver(nullptr);
+        n.SetActive(d.active);
+        n.SetObserver(scene.get());
+        built[i] = &n;
     }
-}
-
-void BuildScripts(const NodeDesc& d, Scene& scene, const platform::ScriptRegistry& registry) {
-    platform::Node* n = d.id.empty() ? nullptr : scene.Find(d.id);
-    for (const auto& s : d.scripts) {
-        if (n == nullptr) {
+    std::vector<ScriptSlot*> slots(checker.scripts.size());
+    for (const NodeDesc& d : checker.nodes) {
+        for (std::size_t s = d.firstScript; s < d.firstScript + d.scriptCount; ++s) {
+            const ScriptDesc& desc = checker.scripts[s];
+            slots[s] = &scene->AddScript(std::string(desc.name), *registry.Find(desc.type),
+                                         *built[desc.node]);
+        }
+    }
+    // Fields and buttons, now that every node and script exists.
+    for (std::size_t s = 0; s < checker.scripts.size(); ++s) {
+        const ScriptDesc& desc = checker.scripts[s];
+        if (!desc.fields) {
             continue;
         }
-        scene.AddScript(s.name, *registry.Find(s.type), *n);
+        ScriptSlot& slot = *slots[s];
+        const JsonRef fields = *desc.fields;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const JsonRef value = fields.valueAt(i);
+            if (value.isNull()) {
+                continue;
+            }
+            const platform::FieldInfo* f = slot.type->field(fields.keyAt(i));
+            const auto node = [&](JsonRef id) {
+                return built[checker.byId.find(id.text())->second];
+            };
+            if (f->list) {
+                for (std::size_t e = 0; e < value.size(); ++e) {
+                    f->bind(*slot.script, node(value[e]));
+                }
+            } else {
+                f->bind(*slot.script, node(value));
+            }
+        }
     }
-    for (const auto& c : d.children) {
-        BuildScripts(c, scene, registry);
+    for (const BindingDesc& b : checker.bindings) {
+        ScriptSlot& slot = *slots[checker.byName.find(b.script)->second];
+        const platform::HandlerInfo* h = slot.type->handler(b.handler);
+        scene->AddBinding(*built[b.node], Binding{&slot, h, MakeArg(*h, b.arg, *scene)});
     }
+    return scene;
 }
 
 }  // namespace
@@ -501,87 +633,23 @@ void BuildScripts(const NodeDesc& d, Scene& scene, const platform::ScriptRegistr
 SceneError::SceneError(std::vector<std::string> errors)
     : std::runtime_error(JoinErrors(errors)), errors_(std::move(errors)) {}
 
-namespace {
-
-// Nodes that carry scripts or buttons but no id still need to be found while
-// building, so the loader names them by position.
-void NameAnonymous(NodeDesc& d) {
-    if (d.id.empty() && (!d.scripts.empty() || !d.onClick.empty())) {
-        d.id = "#" + d.where;
-    }
-    for (auto& c : d.children) {
-        NameAnonymous(c);
-    }
-}
-
-std::unique_ptr<Scene> Build(const std::vector<NodeDesc>& roots, const std::string& source,
-                             const Checker& checker, const platform::ScriptRegistry& registry) {
-    auto scene = std::make_unique<Scene>(source);
-    for (const auto& r : roots) {
-        BuildNodes(r, nullptr, *scene);
-    }
-    for (const auto& r : roots) {
-        BuildScripts(r, *scene, registry);
-    }
-    // Fields and buttons, now that every node and script exists.
-    for (const auto& [name, desc] : checker.scripts) {
-        ScriptSlot* slot = scene->FindScript(name);
-        if (slot == nullptr || desc->fields == nullptr) {
-            continue;
-        }
-        for (const auto& [fname, value] : desc->fields->items()) {
-            const platform::FieldInfo* f = slot->type->field(fname);
-            if (value.is_null()) {
-                continue;
-            }
-            if (f->list) {
-                for (const auto& v : value) {
-                    f->bind(*slot->script, scene->Find(v.get<std::string>()));
-                }
-            } else {
-                f->bind(*slot->script, scene->Find(value.get<std::string>()));
-            }
-        }
-    }
-    std::function<void(const NodeDesc&)> bindButtons = [&](const NodeDesc& d) {
-        for (const auto& b : d.onClick) {
-            ScriptSlot* slot = scene->FindScript(b.script);
-            const platform::HandlerInfo* h = slot->type->handler(b.handler);
-            scene->AddBinding(*scene->Find(d.id), Binding{slot, h, MakeArg(*h, b.arg, *scene)});
-        }
-        for (const auto& c : d.children) {
-            bindButtons(c);
-        }
-    };
-    for (const auto& r : roots) {
-        bindButtons(r);
-    }
-    return scene;
-}
-
-}  // namespace
-
 std::unique_ptr<Scene> LoadSceneText(const std::string& text, const std::string& sourceName,
                                      const platform::ScriptRegistry& registry) {
-    json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
+    FlatJson doc;
+    if (auto e = doc.Parse(text)) {
         throw SceneError(
-            {sourceName + ": byte " + std::to_string(e.byte) + ": not valid JSON: " + e.what()});
+            {sourceName + ": byte " + std::to_string(e->byte) + ": not valid JSON: " + e->what});
     }
     Checker checker(sourceName, registry);
-    std::vector<NodeDesc> roots = checker.Read(doc);
-    for (auto& r : roots) {
-        NameAnonymous(r);
-    }
+    checker.Read(doc.root());
+    checker.NameAnonymous();
     if (checker.errors.empty()) {
-        checker.CheckWiring(roots);
+        checker.CheckWiring();
     }
     if (!checker.errors.empty()) {
         throw SceneError(checker.errors);
     }
-    return Build(roots, sourceName, checker, registry);
+    return Build(checker, sourceName, registry);
 }
 
 std::unique_ptr<Scene> LoadSceneFile(const std::string& path,
@@ -601,6 +669,8 @@ std::vector<std::string> CheckSceneFile(const std::string& path,
         LoadSceneFile(path, registry);
     } catch (const SceneError& e) {
         return e.errors();
+    } catch (const std::exception& e) {
+        return {path + ": " + e.what()};
     }
     return {};
 }
