@@ -5,11 +5,13 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "app/ui_audit.h"
 #include "config/build_settings.h"
 #include "config/doduvezer.h"
+#include "engine/flat_json.h"
 #include "engine/scene_loader.h"
 #include "platform/color.h"
 
@@ -37,18 +39,21 @@ bool EndsWith(const std::string& s, std::string_view tail) {
 
 void CheckRecord(const std::filesystem::path& file, Report& r) {
     const std::string where = file.string();
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         r.Error(where, "missing");
         return;
     }
-    json doc;
-    try {
-        doc = json::parse(in);
-    } catch (const json::exception& e) {
-        r.Error(where, std::string("not valid JSON: ") + e.what());
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    // Read first with the scene loader's reader: every fault, a number no
+    // double holds included, comes back with its byte.
+    engine::FlatJson flat;
+    if (auto e = flat.Parse(bytes.str())) {
+        r.Error(where, "byte " + std::to_string(e->byte) + ": not valid JSON: " + e->what);
         return;
     }
+    const json doc = json::parse(bytes.str());
     if (!doc.is_object() || !doc.contains("record") || !doc["record"].is_object()) {
         r.Error(where, "needs an object \"record\" holding the fields");
         return;
@@ -107,8 +112,9 @@ void CheckRecord(const std::filesystem::path& file, Report& r) {
     }
 }
 
-void CollectSprites(const json& node, std::set<std::string>& out) {
-    if (!node.is_object()) {
+void CollectSprites(const json& node, std::set<std::string>& out, int depth = 0) {
+    // The loader refuses deeper trees; going on would only risk the stack.
+    if (!node.is_object() || depth > 100) {
         return;
     }
     if (auto it = node.find("image"); it != node.end() && it->is_object()) {
@@ -126,7 +132,7 @@ void CollectSprites(const json& node, std::set<std::string>& out) {
     for (const char* list : {"nodes", "children"}) {
         if (auto it = node.find(list); it != node.end() && it->is_array()) {
             for (const auto& c : *it) {
-                CollectSprites(c, out);
+                CollectSprites(c, out, depth + 1);
             }
         }
     }

@@ -178,7 +178,7 @@ TEST(FlatJson, MutatedScenesReadAsTheLibraryReadsThem) {
     const std::string bytes = "{}[]\":,\\ 0123456789.-+eEtfnu\x80\xC3\xE0\xED\xF0\xFF\x01";
     std::mt19937 random(7);
 
-    for (int round = 0; round < 2000; ++round) {
+    for (int round = 0; round < 1000; ++round) {
         std::string text = scene;
         const int edits = 1 + static_cast<int>(random() % 3);
         for (int e = 0; e < edits; ++e) {

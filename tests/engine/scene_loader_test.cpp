@@ -81,3 +81,72 @@ TEST(SceneLoader, BadJsonAndBadShapesAreRefused) {
                 ElementsAre("s.json: /nodes/0/colour: unknown key \"colour\"",
                             "s.json: /nodes/0/label/color: not a colour: \"red\""));
 }
+
+// Whatever the bytes, a scene is built or refused with the file, a position
+// and what is wrong; nothing escapes as another kind of error.
+struct BadText {
+    std::string name;
+    std::string text;
+    std::string error;
+
+    friend void PrintTo(const BadText& b, std::ostream* os) { *os << b.name; }
+};
+
+class SceneLoaderBadText : public ::testing::TestWithParam<BadText> {};
+
+TEST_P(SceneLoaderBadText, IsRefusedWithItsPosition) {
+    EXPECT_THAT(Errors(GetParam().text), ElementsAre(GetParam().error));
+}
+
+std::string Nested(const std::string& open, const std::string& close, int depth) {
+    std::string s;
+    for (int i = 0; i < depth; ++i) {
+        s += open;
+    }
+    for (int i = 0; i < depth; ++i) {
+        s += close;
+    }
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SceneLoaderBadText,
+    ::testing::Values(
+        BadText{"NumberTooLarge", R"({"nodes": [{"rect": {"x": 1e400}}]})",
+                "s.json: byte 31: not valid JSON: [json.exception.out_of_range.406] number "
+                "overflow parsing '1e400'"},
+        BadText{"NumberTooSmall", R"({"nodes": [], "comment": [-1e400]})",
+                "s.json: byte 32: not valid JSON: [json.exception.out_of_range.406] number "
+                "overflow parsing '-1e400'"},
+        BadText{"Truncated", R"({"nodes": [{"id": "a")",
+                "s.json: byte 22: not valid JSON: [json.exception.parse_error.101] parse error at "
+                "line 1, column 22: syntax error while parsing object - unexpected end of input; "
+                "expected '}'"},
+        BadText{"Empty", "",
+                "s.json: byte 1: not valid JSON: [json.exception.parse_error.101] parse error at "
+                "line 1, column 1: syntax error while parsing value - unexpected end of input; "
+                "expected '[', '{', or a literal"},
+        BadText{"BadUtf8", "{\"nodes\": [{\"label\": {\"text\": \"caf\xC3\"}}]}",
+                "s.json: byte 36: not valid JSON: [json.exception.parse_error.101] parse error at "
+                "line 1, column 36: syntax error while parsing value - invalid string: "
+                "ill-formed UTF-8 byte; last read: '\"caf\xC3\"'"},
+        BadText{"LoneSurrogate", R"({"nodes": [{"id": "\udc00"}]})",
+                "s.json: byte 25: not valid JSON: [json.exception.parse_error.101] parse error at "
+                "line 1, column 25: syntax error while parsing value - invalid string: surrogate "
+                "U+DC00..U+DFFF must follow U+D800..U+DBFF; last read: '\"\\udc00'"},
+        BadText{"TrailingText", R"({"nodes": []} x)",
+                "s.json: byte 15: not valid JSON: [json.exception.parse_error.101] parse error at "
+                "line 1, column 15: syntax error while parsing value - invalid literal; last "
+                "read: '\"nodes\": []} x'; expected end of input"},
+        BadText{"LayoutNumberBeyondFloat", R"({"nodes": [{"rect": {"x": 1e300}}]})",
+                "s.json: /nodes/0/rect/x: is out of range"},
+        BadText{"NodesNestedTooDeep",
+                R"({"nodes": [)" + Nested(R"({"children": [)", "]}", 200000) + "]}",
+                "s.json: /nodes/0" + Nested("/children/0", "", 100) +
+                    ": nodes nest deeper than 100 levels"}),
+    [](const auto& test) { return test.param.name; });
+
+TEST(SceneLoader, DeepNestingOutsideTheNodesIsOnlyData) {
+    EXPECT_THAT(Errors(R"({"nodes": [], "comment": )" + Nested("[", "]", 200000) + "}"),
+                ::testing::IsEmpty());
+}

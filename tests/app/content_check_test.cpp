@@ -1,0 +1,58 @@
+#include "app/content_check.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "support/app_host.h"
+#include "support/temp_folder.h"
+
+using ::testing::HasSubstr;
+
+namespace {
+
+// A content folder whose record and scene are given as text, its own
+// packaged-files folder.
+std::string Check(const std::string& record, const std::string& scene) {
+    testsupport::TempFolder dir("content-check");
+    std::filesystem::create_directories(dir / "scenes");
+    dir.Put("catalogue.json", record);
+    dir.Put("scenes/0-start.json", scene);
+    std::ostringstream out;
+    CheckContent(dir.path(), dir.path(), testsupport::AppRegistry(), out);
+    // Names without the folder, which changes from run to run.
+    std::string text = out.str();
+    for (std::size_t at; (at = text.find(dir.path() + "/")) != std::string::npos;) {
+        text.erase(at, dir.path().size() + 1);
+    }
+    return text;
+}
+
+}  // namespace
+
+TEST(ContentCheck, BadJsonInTheRecordOrASceneIsAFaultWithItsPosition) {
+    EXPECT_THAT(Check(R"({"record": {"TESTADS": 1e400}})", R"({"nodes": []})"),
+                HasSubstr("catalogue.json: byte 28: not valid JSON: "
+                          "[json.exception.out_of_range.406] number overflow parsing '1e400'\n"));
+    EXPECT_THAT(Check(R"({"record": {)", R"({"nodes": []})"),
+                HasSubstr("catalogue.json: byte 13: not valid JSON: "
+                          "[json.exception.parse_error.101] parse error at line 1, column 13: "));
+    EXPECT_THAT(Check(R"({"record": {}})", R"({"nodes": [{"rect": {"x": -1e400}}]})"),
+                HasSubstr("scene: scenes/0-start.json: byte 32: not valid JSON: "
+                          "[json.exception.out_of_range.406] number overflow parsing '-1e400'\n"));
+}
+
+TEST(ContentCheck, DeeplyNestedSceneIsAFaultNotACrash) {
+    std::string scene = R"({"nodes": [)";
+    for (int i = 0; i < 100000; ++i) {
+        scene += R"({"image": {"sprite": "p.png"}, "children": [)";
+    }
+    for (int i = 0; i < 100000; ++i) {
+        scene += "]}";
+    }
+    scene += "]}";
+
+    EXPECT_THAT(Check(R"({"record": {}})", scene),
+                HasSubstr(": nodes nest deeper than 100 levels\n"));
+}
