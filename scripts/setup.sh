@@ -15,6 +15,7 @@ PACKAGES="
     nlohmann-json3-dev libcurl4-openssl-dev ca-certificates libzip-dev zipcmp zipmerge ziptool zip unzip
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfribidi-dev
     fonts-noto-core xdg-utils xvfb xauth
+    openjdk-17-jdk-headless
 "
 
 missing=""

@@ -1,0 +1,120 @@
+#include "host/android/jvm.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+#include <stdexcept>
+#include <vector>
+
+namespace jvmtest {
+namespace {
+
+std::mutex outputMutex;
+std::string printed;
+bool quietly = false;
+
+// The JVM prints through this hook once it is given one.
+extern "C" jint Print(FILE* stream, const char* format, va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    const int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (length <= 0) {
+        return 0;
+    }
+    std::vector<char> text(static_cast<std::size_t>(length) + 1);
+    std::vsnprintf(text.data(), text.size(), format, args);
+    const std::lock_guard lock(outputMutex);
+    printed.append(text.data(), static_cast<std::size_t>(length));
+    if (!quietly) {
+        std::fputs(text.data(), stream == stdout ? stdout : stderr);
+    }
+    return length;
+}
+
+JavaVM* Start() {
+    std::string classPath = std::string("-Djava.class.path=") + CATALOGUE_JAVA_LOADER;
+    std::vector<JavaVMOption> options(3);
+    options[0].optionString = classPath.data();
+    options[1].optionString = const_cast<char*>("-Xcheck:jni");
+    options[2].optionString = const_cast<char*>("vfprintf");
+    options[2].extraInfo = reinterpret_cast<void*>(&Print);
+    JavaVMInitArgs args{};
+    args.version = JNI_VERSION_1_8;
+    args.nOptions = static_cast<jint>(options.size());
+    args.options = options.data();
+    args.ignoreUnrecognized = JNI_FALSE;
+    JavaVM* created = nullptr;
+    JNIEnv* env = nullptr;
+    if (JNI_CreateJavaVM(&created, reinterpret_cast<void**>(&env), &args) != JNI_OK) {
+        throw std::runtime_error("the JVM did not start");
+    }
+    return created;
+}
+
+}  // namespace
+
+JavaVM* vm() {
+    static JavaVM* const started = Start();
+    return started;
+}
+
+JNIEnv* env() {
+    JNIEnv* e = nullptr;
+    if (vm()->GetEnv(reinterpret_cast<void**>(&e), JNI_VERSION_1_8) != JNI_OK) {
+        throw std::runtime_error("this thread is not attached to the JVM");
+    }
+    return e;
+}
+
+void SetQuiet(bool quiet) {
+    const std::lock_guard lock(outputMutex);
+    quietly = quiet;
+}
+
+std::string output() {
+    const std::lock_guard lock(outputMutex);
+    return printed;
+}
+
+jobject NewCaseLoader(const std::vector<std::string>& variants) {
+    JNIEnv* e = env();
+    std::string paths;
+    for (const auto& v : variants) {
+        paths += std::string(CATALOGUE_JAVA_VARIANTS) + "/" + v + ":";
+    }
+    paths += CATALOGUE_JAVA_CLASSES;
+    jclass cls = e->FindClass("org/catalogue/test/CaseLoader");
+    jmethodID init = cls ? e->GetMethodID(cls, "<init>", "(Ljava/lang/String;)V") : nullptr;
+    if (!init) {
+        e->ExceptionDescribe();
+        throw std::runtime_error("no test case loader");
+    }
+    jstring p = e->NewStringUTF(paths.c_str());
+    jobject loader = e->NewObject(cls, init, p);
+    if (e->ExceptionCheck()) {
+        e->ExceptionDescribe();
+        throw std::runtime_error("the test case loader did not start");
+    }
+    jobject global = e->NewGlobalRef(loader);
+    e->DeleteLocalRef(loader);
+    e->DeleteLocalRef(p);
+    e->DeleteLocalRef(cls);
+    return global;
+}
+
+void Hide(jobject loader, const std::string& names) {
+    JNIEnv* e = env();
+    jclass cls = e->GetObjectClass(loader);
+    jmethodID hide = e->GetMethodID(cls, "hide", "(Ljava/lang/String;)V");
+    jstring n = e->NewStringUTF(names.c_str());
+    e->CallVoidMethod(loader, hide, n);
+    if (e->ExceptionCheck()) {
+        e->ExceptionDescribe();
+        throw std::runtime_error("the test case loader hides nothing");
+    }
+    e->DeleteLocalRef(n);
+    e->DeleteLocalRef(cls);
+}
+
+}  // namespace jvmtest
