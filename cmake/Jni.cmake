@@ -121,7 +121,11 @@ add_dependencies(jni_tests java_classes)
 # through the test's own check too; this catches one printed past it.
 set(jni_test_environment "")
 if(CATALOGUE_SANITIZE)
-    set(jni_test_environment ENVIRONMENT "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0:abort_on_error=1")
+    # The JVM runs under the sanitizers, with two settings of its own: it
+    # handles SIGSEGV itself (implicit null checks, safepoint polls), and it
+    # keeps what it allocated until the process ends (a leak check would list
+    # the JVM, not us; the scripts' leaks are checked in sim_tests).
+    set(jni_test_environment ENVIRONMENT "ASAN_OPTIONS=handle_segv=0:detect_leaks=0:abort_on_error=1")
 endif()
 gtest_discover_tests(jni_tests TEST_PREFIX "jni."
     PROPERTIES TIMEOUT 60 FAIL_REGULAR_EXPRESSION "WARNING in native method|WARNING: JNI"

@@ -561,13 +561,15 @@ std::vector<std::string> Lines(const std::string& error) {
     return error.empty() ? std::vector<std::string>{} : std::vector<std::string>{error};
 }
 
+void OneFlowPerProcess() {
+    static int run = 0;
+    ASSERT_EQ(++run, 1) << "one flow per process: the opener wrapper keeps its handles for "
+                           "the process (run the cases through CTest or one by one)";
+}
+
 class Flows : public testing::TestWithParam<FlowCase> {
 protected:
-    void SetUp() override {
-        static int run = 0;
-        ASSERT_EQ(++run, 1) << "one flow per process: the opener wrapper keeps its handles for "
-                               "the process (run the cases through CTest or one by one)";
-    }
+    void SetUp() override { OneFlowPerProcess(); }
 };
 
 class SimBridge : public Flows {};
@@ -632,9 +634,55 @@ TEST_P(JniBridge, MakesTheTablesCallsInOrder) {
                 testing::Not(testing::HasSubstr("WARNING")));
 }
 
+// With no activity in front the player's field is null: the opener gets
+// none and refuses it, and the next hand-off reads the field again.
+TEST(JniHandoff, WithNoActivityInFrontFailsAndTheNextOneReadsTheFieldAgain) {
+    OneFlowPerProcess();
+    sim::SimHost host(testsupport::AppRegistry(), Options());
+    const std::string storage = host.options().storage.string();
+    jobject loader = jvmtest::NewCaseLoader();
+    {
+        android::JniJava bridge(jvmtest::vm(), loader);
+        const JavaRef phone = bridge.FindClass("org.catalogue.test.Phone");
+        RecordingJava java(bridge);
+        FlowCase install;
+        install.flow = Flow::Install;
+        install.addon = 3;
+
+        const auto errors = RunFlow(install, host);
+        bridge.CallStatic(phone, "open", {std::string("org.example.catalogue"), storage});
+        host.engine().Queue(engine::input::Call{"down", "OpenFile3", {}});
+        host.Frames(3);
+
+        const std::string name(doduvezer::FileName3);
+        EXPECT_EQ(java.calls,
+                  (std::vector<std::string>{
+                      "FindClass(" + kOpener + ") -> #1",
+                      "FindClass(" + kPlayer + ") -> #2",
+                      "GetStaticObjectField(#2, foregroundActivity) -> null",
+                      "Release(#2)",
+                      "CallStatic(#1, OpenContent, null, $storage/" + name + ") -> threw",
+                      "FindClass(" + kPlayer + ") -> #3",
+                      "GetStaticObjectField(#3, foregroundActivity) -> #4",
+                      "Release(#3)",
+                      "CallStatic(#1, OpenContent, #4, $storage/" + name + ")",
+                  }));
+        EXPECT_EQ(errors, Lines(kInSequence +
+                                "java.lang.IllegalStateException: no activity in "
+                                "front to open " +
+                                storage + "/" + name + " from"));
+        EXPECT_EQ(
+            bridge.GetStaticStringField(phone, "events"),
+            "served " + storage + "/" + name + "\n" +
+                "started Intent { act=android.intent.action.VIEW typ=application/octet-stream "
+                "dat=content://org.example.catalogue.files/storage/3Kit-PvP.mcworld flg=0x1 }\n");
+    }
+    jvmtest::env()->DeleteGlobalRef(loader);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, SimBridge, testing::ValuesIn(Cases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 INSTANTIATE_TEST_SUITE_P(Table, JniBridge, testing::ValuesIn(Cases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 }  // namespace

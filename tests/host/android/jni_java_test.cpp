@@ -59,9 +59,14 @@ protected:
 };
 
 struct StringCase {
+    const char* name;
     std::string utf8;
     const char* seen;  // as Probe.take(String) writes it
 };
+
+void PrintTo(const StringCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BridgeStrings : public Bridge, public testing::WithParamInterface<StringCase> {};
 
@@ -74,11 +79,14 @@ TEST_P(BridgeStrings, CrossIntoJavaAsTheSameCharacters) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, BridgeStrings,
-    testing::Values(StringCase{"", ""}, StringCase{"3Kit-PvP.mcworld", "3Kit-PvP.mcworld"},
-                    StringCase{"2PlayerRevive ADDON.mcaddon", "2PlayerRevive ADDON.mcaddon"},
-                    StringCase{kNonBmp, "a\\u{1F5E1} b"},
-                    StringCase{"\xD0\xA1\xD0\xBA", "\\u{421}\\u{43A}"},
-                    StringCase{std::string("a\0b", 3), "a\\u{0}b"}));
+    testing::Values(StringCase{"Empty", "", ""},
+                    StringCase{"FileName", "3Kit-PvP.mcworld", "3Kit-PvP.mcworld"},
+                    StringCase{"Blank", "2PlayerRevive ADDON.mcaddon",
+                               "2PlayerRevive ADDON.mcaddon"},
+                    StringCase{"OutsideTheBmp", kNonBmp, "a\\u{1F5E1} b"},
+                    StringCase{"Cyrillic", "\xD0\xA1\xD0\xBA", "\\u{421}\\u{43A}"},
+                    StringCase{"Nul", std::string("a\0b", 3), "a\\u{0}b"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Bridge, StringsComeBackAsUtf8) {
     EXPECT_EQ(java.GetStaticStringField(probe, "NON_BMP"), kNonBmp);
@@ -187,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "name",
                      {},
                      "NoSuchMethodError: org.catalogue.test.Probe.name"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Bridge, ObjectsMadeAndCalledWithTheirResults) {
     const platform::ScopedJavaRef plain(java.NewObject(probe, {}));
@@ -299,7 +307,7 @@ const ErrorCase kErrors[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BridgeErrors, testing::ValuesIn(kErrors),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Bridge, EachHandleIsReleasedOnceAndOnlyItsOwn) {
     const JavaRef second = java.FindClass(kProbe);
