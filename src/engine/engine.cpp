@@ -34,8 +34,15 @@ void Engine::Write(LogLine line) {
 }
 
 void Engine::LoadScene(int number) {
+    // A number the build lacks is refused now, so the rest of the frame runs
+    // as if it had not been asked and a later request can still load.
+    auto path = hooks_.scenePath ? hooks_.scenePath(number) : std::nullopt;
+    if (!path) {
+        LogError("Scene " + std::to_string(number) + " is not in this build");
+        return;
+    }
     if (!pendingLoad_) {
-        pendingLoad_ = PendingLoad{number, {}};
+        pendingLoad_ = PendingLoad{number, std::move(*path)};
     }
 }
 
@@ -242,16 +249,8 @@ void Engine::CarryOutLoad() {
     }
     const PendingLoad load = *pendingLoad_;
     pendingLoad_.reset();
-    if (!load.path.empty()) {
-        Replace(Read(load.path));
-        return;
-    }
-    const auto path = hooks_.scenePath ? hooks_.scenePath(load.number) : std::nullopt;
-    if (!path) {
-        LogError("Scene " + std::to_string(load.number) + " is not in this build");
-        return;
-    }
-    auto next = Read(*path);
+    // A scene that fails to load is refused with all its errors; this one stays.
+    auto next = Read(load.path);
     if (next) {
         next->number = load.number;
     }

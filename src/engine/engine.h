@@ -105,7 +105,7 @@ public:
 private:
     struct PendingLoad {
         int number = -1;
-        std::string path;  // set for a load by file
+        std::string path;  // found when the load was asked for
     };
 
     void RunStarts();

@@ -99,6 +99,7 @@ public:
     virtual bool pointerPressed() const = 0;
 
     // Carried out at the end of the frame; the first request of a frame wins.
+    // A number the build lacks is refused at once with an error line.
     virtual void LoadScene(int number) = 0;
     virtual void Quit() = 0;
     // Asks the operating system to open an address; failures are the system's.

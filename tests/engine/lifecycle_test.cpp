@@ -117,6 +117,70 @@ TEST(Lifecycle, UnknownSceneNumberLogsAndStays) {
 
 namespace {
 
+// One press: a scene the build lacks, a note, a scene it has, another note.
+const char* kLoadButton = R"({"nodes": [
+  {"id": "a", "scripts": [{"type": "Recorder", "name": "ra"}],
+   "onClick": [{"script": "ra", "handler": "Load", "arg": 9},
+               {"script": "ra", "handler": "Note", "arg": 1},
+               {"script": "ra", "handler": "Load", "arg": 1},
+               {"script": "ra", "handler": "Note", "arg": 2}]}
+]})";
+
+}  // namespace
+
+TEST(Lifecycle, UnknownSceneNumberIsRefusedWhenAskedAndTheFrameGoesOn) {
+    Harness h({kLoadButton, kOther});
+    h.Boot(0);
+    h.Frame();
+    Journal().clear();
+
+    h.engine().Queue(engine::input::Tap{"a"});
+    h.Frame();
+
+    EXPECT_EQ(h.scene().number, 1);
+    // The press went on past the refused number; the valid load stopped it.
+    EXPECT_THAT(Journal(), ElementsAre("a.Note1", "a.OnDestroy", "z.OnEnable"));
+    ASSERT_FALSE(h.engine().log().empty());
+    EXPECT_TRUE(h.engine().log().front().error);
+    EXPECT_EQ(h.engine().log().front().text, "Scene 9 is not in this build");
+}
+
+TEST(Lifecycle, UnknownSceneNumberLeavesNoPendingLoad) {
+    Harness h({kTwoPanels});
+    h.Boot(0);
+    h.Frame();
+    Journal().clear();
+
+    platform::LoadScene(9);
+    const bool pending = h.engine().loadPending();
+    h.Frame();
+
+    EXPECT_FALSE(pending);
+    EXPECT_THAT(Journal(), ElementsAre("a.Update"));
+}
+
+TEST(Lifecycle, SceneThatFailsToLoadIsRefusedAtEndOfFrameWithItsErrors) {
+    Harness h({kLoadButton, R"({"nodes": [{"id": "x", "colour": 1, "label": {"size": "big"}}]})"});
+    h.Boot(0);
+    h.Frame();
+    Journal().clear();
+
+    platform::LoadScene(1);
+    const bool pending = h.engine().loadPending();
+    h.Frame();
+
+    EXPECT_TRUE(pending);
+    EXPECT_EQ(h.scene().number, 0);
+    EXPECT_THAT(Journal(), ::testing::IsEmpty());  // nothing ran after the request
+    ASSERT_EQ(h.engine().log().size(), 2U);
+    EXPECT_THAT(h.engine().log()[0].text,
+                ::testing::EndsWith(": /nodes/0/colour: unknown key \"colour\""));
+    EXPECT_THAT(h.engine().log()[1].text,
+                ::testing::EndsWith(": /nodes/0/label/size: must be a number"));
+}
+
+namespace {
+
 class Thrower : public platform::Script {
 public:
     void Start() override { throw std::runtime_error("boom"); }
