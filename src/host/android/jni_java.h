@@ -14,7 +14,8 @@
 namespace android {
 
 // platform::Java over the standard JNI interface, in any JVM (the phone's, or
-// one a test starts). Classes are looked up by their dotted name through a
+// one a test starts). Classes are looked up by their dotted name (a nested
+// class as "a.b.Outer$Inner", as Class.getName gives it) through a
 // class loader: the app's on the phone, since a native thread's FindClass
 // sees only the system's classes there. Fields, methods and constructors are
 // found by reflection from the name and the kinds of the arguments, and the

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -343,6 +344,15 @@ TEST_F(Bridge, ResolvesEachMemberOnceForTheArgumentsClasses) {
     java.CallStatic(probe, "take", {sub.get()});
     EXPECT_EQ(java.resolvedMembers(), resolved + 2);
     EXPECT_EQ(Last(), "Probe sub");
+}
+
+TEST_F(Bridge, RefusesAThreadNotAttachedToTheVm) {
+    std::string error;
+
+    std::thread([&] { error = ErrorOf([&] { java.FindClass(kProbe); }); }).join();
+
+    EXPECT_EQ(error, "IllegalStateException: the calling thread is not attached to the Java VM");
+    EXPECT_EQ(java.liveHandles(), 1U);
 }
 
 // Ten thousand calls of every kind under -Xcheck:jni: no warning (a local
