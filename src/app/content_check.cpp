@@ -138,6 +138,37 @@ void CollectSprites(const json& node, std::set<std::string>& out, int depth = 0)
     }
 }
 
+// A label with a text needs it in every display language: English in "text",
+// the others in "texts".
+void CheckLanguages(const json& node, const std::string& pointer, const std::string& where,
+                    Report& r) {
+    if (!node.is_object()) {
+        return;
+    }
+    if (auto l = node.find("label"); l != node.end() && l->is_object()) {
+        const auto text = l->find("text");
+        if (text != l->end() && text->is_string() && !text->get<std::string>().empty()) {
+            const auto t = l->find("texts");
+            for (const auto& [code, language] : engine::kLabelLanguages) {
+                const std::string c(code);
+                if (t == l->end() || !t->is_object() || !t->contains(c) || !(*t)[c].is_string() ||
+                    (*t)[c].get<std::string>().empty()) {
+                    r.Error(where, pointer + "/label/texts: \"" + text->get<std::string>() +
+                                       "\" has no " + std::string(platform::Name(language)) +
+                                       " text (\"" + c + "\")");
+                }
+            }
+        }
+    }
+    for (const char* list : {"nodes", "children"}) {
+        if (auto it = node.find(list); it != node.end() && it->is_array()) {
+            for (std::size_t i = 0; i < it->size(); ++i) {
+                CheckLanguages((*it)[i], pointer + "/" + list + "/" + std::to_string(i), where, r);
+            }
+        }
+    }
+}
+
 void CheckScenes(const std::filesystem::path& content, const std::filesystem::path& packaged,
                  const platform::ScriptRegistry& registry, Report& r) {
     const auto dir = content / "scenes";
@@ -166,8 +197,18 @@ void CheckScenes(const std::filesystem::path& content, const std::filesystem::pa
         if (auto [it, fresh] = numbers.emplace(n, name); !fresh) {
             r.Error(where, "scene " + std::to_string(n) + " is also " + it->second);
         }
-        for (const auto& e : engine::CheckSceneFile(where, registry)) {
+        const std::vector<std::string> faults = engine::CheckSceneFile(where, registry);
+        for (const auto& e : faults) {
             r.Error("scene", e);
+        }
+        // Only a scene that loads is walked: the loader has bounded its depth.
+        if (faults.empty()) {
+            std::ifstream in(entry.path());
+            try {
+                CheckLanguages(json::parse(in), "", where, r);
+            } catch (const json::exception&) {
+                // the scene check has reported it
+            }
         }
         if (!packaged.empty()) {
             std::ifstream in(entry.path());

@@ -54,7 +54,7 @@ void Engine::OpenURL(std::string_view address) {
 
 std::unique_ptr<Scene> Engine::Read(const std::string& path) {
     try {
-        return LoadSceneFile(path, registry_);
+        return LoadSceneFile(path, registry_, displayLanguage());
     } catch (const SceneError& e) {
         for (const auto& line : e.errors()) {
             LogError(line);

@@ -75,6 +75,15 @@ public:
     void SetBackKeyDown(bool down) { backKeyDown_ = down; }
     void SetPointerPressed(bool pressed) { pointerPressed_ = pressed; }
     void SetSystemLanguage(platform::SystemLanguage l) { language_ = l; }
+    // The app's display-language rule; scenes are built in its answer for the
+    // system language at the time (English without a rule).
+    void SetDisplayLanguageRule(
+        std::function<platform::SystemLanguage(platform::SystemLanguage)> rule) {
+        displayRule_ = std::move(rule);
+    }
+    platform::SystemLanguage displayLanguage() const {
+        return displayRule_ ? displayRule_(language_) : platform::SystemLanguage::English;
+    }
     void SetPlatform(platform::RuntimePlatform p) { platform_ = p; }
     void SetScreen(platform::Resolution r) { screen_ = r; }
     void SetPackageIdentifier(std::string id) { packageId_ = std::move(id); }
@@ -134,6 +143,7 @@ private:
     bool quit_ = false;
     bool stopped_ = false;
     platform::SystemLanguage language_ = platform::SystemLanguage::English;
+    std::function<platform::SystemLanguage(platform::SystemLanguage)> displayRule_;
     platform::RuntimePlatform platform_ = platform::RuntimePlatform::Android;
     platform::Resolution screen_{1080, 1920};
     std::string packageId_;

@@ -36,6 +36,8 @@ struct NodeDesc {
     std::optional<platform::ImagePart> image{};
     std::optional<platform::RawImagePart> rawImage{};
     std::optional<platform::LabelPart> label{};
+    // The label's texts in the other display languages, as kLabelLanguages.
+    std::array<std::optional<std::string_view>, kLabelLanguages.size()> texts{};
     std::size_t firstScript = 0;
     std::size_t scriptCount = 0;
     std::size_t firstBinding = 0;
@@ -245,6 +247,28 @@ private:
         return j->text();
     }
 
+    void ReadTexts(const JsonRef& texts, const Where& w, NodeDesc& n) {
+        if (!texts.isObject()) {
+            Error(w, "/texts", "must be an object of texts by language");
+            return;
+        }
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const std::string_view code = texts.keyAt(i);
+            const std::string tail = "/texts/" + std::string(code);
+            std::size_t at = 0;
+            while (at < kLabelLanguages.size() && kLabelLanguages[at].first != code) {
+                ++at;
+            }
+            if (at == kLabelLanguages.size()) {
+                Error(w, tail, "not a language: ru, es, pt or ar");
+            } else if (!texts.valueAt(i).isString()) {
+                Error(w, tail, "must be text");
+            } else {
+                n.texts[at] = texts.valueAt(i).text();
+            }
+        }
+    }
+
     std::optional<bool> ReadFlag(const std::optional<JsonRef>& j, const Where& w,
                                  std::string_view tail) {
         if (!j) {
@@ -331,11 +355,14 @@ private:
             if (!label->isObject()) {
                 Error(r, "", "must be an object");
             } else {
-                static constexpr std::string_view kLabel[] = {"text", "color", "size", "align",
-                                                              "wrap"};
-                const auto [text, color, size, align, wrap] = Members(*label, kLabel, r);
+                static constexpr std::string_view kLabel[] = {"text", "texts", "color",
+                                                              "size", "align", "wrap"};
+                const auto [text, texts, color, size, align, wrap] = Members(*label, kLabel, r);
                 platform::LabelPart p;
                 p.text = ReadText(text, r, "/text");
+                if (texts) {
+                    ReadTexts(*texts, r, n);
+                }
                 if (color) {
                     p.color = ReadColor(*color, r, "/color").value_or(p.color);
                 }
@@ -566,8 +593,22 @@ platform::HandlerArg MakeArg(const platform::HandlerInfo& h, const std::optional
     return arg;
 }
 
+// The text of a label in `language`, the English one where it has none. In
+// Arabic what starts at the left edge starts at the right.
+void Localise(platform::LabelPart& label, const NodeDesc& d, platform::SystemLanguage language) {
+    for (std::size_t i = 0; i < kLabelLanguages.size(); ++i) {
+        if (kLabelLanguages[i].second == language && d.texts[i]) {
+            label.text = std::string(*d.texts[i]);
+        }
+    }
+    if (language == platform::SystemLanguage::Arabic && label.align == platform::TextAlign::Left) {
+        label.align = platform::TextAlign::Right;
+    }
+}
+
 std::unique_ptr<Scene> Build(const Checker& checker, const std::string& source,
-                             const platform::ScriptRegistry& registry) {
+                             const platform::ScriptRegistry& registry,
+                             platform::SystemLanguage language) {
     auto scene = std::make_unique<Scene>(source);
     // Tree order: every parent is built before its children.
     std::vector<platform::Node*> built(checker.nodes.size());
@@ -579,6 +620,9 @@ std::unique_ptr<Scene> Build(const Checker& checker, const std::string& source,
         n.image = d.image;
         n.rawImage = d.rawImage;
         n.label = d.label;
+        if (n.label) {
+            Localise(*n.label, d, language);
+        }
         n.button = d.bindingCount > 0;
         // Set the flag quietly: enable hooks run once the whole scene is wired.
         n.SetObserver(nullptr);
@@ -633,8 +677,27 @@ std::unique_ptr<Scene> Build(const Checker& checker, const std::string& source,
 SceneError::SceneError(std::vector<std::string> errors)
     : std::runtime_error(JoinErrors(errors)), errors_(std::move(errors)) {}
 
+std::optional<platform::SystemLanguage> LanguageOfCode(std::string_view code) {
+    for (const auto& [c, l] : kLabelLanguages) {
+        if (c == code) {
+            return l;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string_view CodeOf(platform::SystemLanguage language) {
+    for (const auto& [c, l] : kLabelLanguages) {
+        if (l == language) {
+            return c;
+        }
+    }
+    return {};
+}
+
 std::unique_ptr<Scene> LoadSceneText(const std::string& text, const std::string& sourceName,
-                                     const platform::ScriptRegistry& registry) {
+                                     const platform::ScriptRegistry& registry,
+                                     platform::SystemLanguage language) {
     FlatJson doc;
     if (auto e = doc.Parse(text)) {
         throw SceneError(
@@ -649,18 +712,19 @@ std::unique_ptr<Scene> LoadSceneText(const std::string& text, const std::string&
     if (!checker.errors.empty()) {
         throw SceneError(checker.errors);
     }
-    return Build(checker, sourceName, registry);
+    return Build(checker, sourceName, registry, language);
 }
 
 std::unique_ptr<Scene> LoadSceneFile(const std::string& path,
-                                     const platform::ScriptRegistry& registry) {
+                                     const platform::ScriptRegistry& registry,
+                                     platform::SystemLanguage language) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         throw SceneError({path + ": cannot be read"});
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return LoadSceneText(text.str(), path, registry);
+    return LoadSceneText(text.str(), path, registry, language);
 }
 
 std::vector<std::string> CheckSceneFile(const std::string& path,

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/scene.h"
+#include "platform/engine.h"
 #include "platform/registry.h"
 
 namespace engine {
@@ -21,12 +26,28 @@ private:
     std::vector<std::string> errors_;
 };
 
+// The display languages a label may have a text for besides English, its
+// "text", by their codes in a scene file's "texts".
+inline constexpr std::array<std::pair<std::string_view, platform::SystemLanguage>, 4>
+    kLabelLanguages{{{"ru", platform::SystemLanguage::Russian},
+                     {"es", platform::SystemLanguage::Spanish},
+                     {"pt", platform::SystemLanguage::Portuguese},
+                     {"ar", platform::SystemLanguage::Arabic}}};
+std::optional<platform::SystemLanguage> LanguageOfCode(std::string_view code);
+// The code of a display language, empty for English (and any other).
+std::string_view CodeOf(platform::SystemLanguage language);
+
 // Reads and checks a scene file completely before anything is built, so a
 // scene that names an unknown script, field, handler or node never runs.
-std::unique_ptr<Scene> LoadSceneFile(const std::string& path,
-                                     const platform::ScriptRegistry& registry);
-std::unique_ptr<Scene> LoadSceneText(const std::string& text, const std::string& sourceName,
-                                     const platform::ScriptRegistry& registry);
+// Labels take their text in the display language `language` (English, the
+// label's "text", where it has none).
+std::unique_ptr<Scene> LoadSceneFile(
+    const std::string& path, const platform::ScriptRegistry& registry,
+    platform::SystemLanguage language = platform::SystemLanguage::English);
+std::unique_ptr<Scene> LoadSceneText(
+    const std::string& text, const std::string& sourceName,
+    const platform::ScriptRegistry& registry,
+    platform::SystemLanguage language = platform::SystemLanguage::English);
 
 // Only checks; returns the errors (empty when the scene is sound).
 std::vector<std::string> CheckSceneFile(const std::string& path,

@@ -150,3 +150,60 @@ TEST(SceneLoader, DeepNestingOutsideTheNodesIsOnlyData) {
     EXPECT_THAT(Errors(R"({"nodes": [], "comment": )" + Nested("[", "]", 200000) + "}"),
                 ::testing::IsEmpty());
 }
+
+namespace {
+
+constexpr const char* kCaptions = R"({"nodes": [
+    {"id": "title", "label": {"text": "Back", "texts": {"ru": "Назад", "ar": "رجوع"}}},
+    {"id": "about", "label": {"text": "About", "align": "left"}},
+    {"id": "end", "label": {"text": "End", "align": "right"}}]})";
+
+struct Built {
+    std::string title;
+    std::string about;
+    platform::TextAlign aboutAlign;
+    platform::TextAlign endAlign;
+};
+
+Built BuildIn(platform::SystemLanguage language) {
+    platform::ScriptRegistry registry;
+    const auto scene = engine::LoadSceneText(kCaptions, "s.json", registry, language);
+    return Built{scene->Find("title")->label->text, scene->Find("about")->label->text,
+                 scene->Find("about")->label->align, scene->Find("end")->label->align};
+}
+
+}  // namespace
+
+// A label's text in the language the scene is built in; English where it has
+// none. Arabic lays out from the right.
+TEST(SceneLoader, BuildsLabelsInTheDisplayLanguage) {
+    using L = platform::SystemLanguage;
+    using A = platform::TextAlign;
+
+    const Built english = BuildIn(L::English);
+    const Built russian = BuildIn(L::Russian);
+    const Built spanish = BuildIn(L::Spanish);
+    const Built arabic = BuildIn(L::Arabic);
+    const Built german = BuildIn(L::German);
+
+    EXPECT_EQ(english.title, "Back");
+    EXPECT_EQ(russian.title, "Назад");
+    EXPECT_EQ(spanish.title, "Back");  // no Spanish text: the English one
+    EXPECT_EQ(arabic.title, "رجوع");
+    EXPECT_EQ(german.title, "Back");
+    EXPECT_EQ(arabic.about, "About");
+    EXPECT_EQ(russian.aboutAlign, A::Left);
+    EXPECT_EQ(arabic.aboutAlign, A::Right);
+    EXPECT_EQ(arabic.endAlign, A::Right);
+}
+
+TEST(SceneLoader, RefusesTextsOfNoDisplayLanguage) {
+    EXPECT_THAT(
+        Errors(
+            R"({"nodes": [{"id": "a", "label": {"text": "x", "texts": {"de": "y", "ru": 3}}}]})"),
+        ElementsAre("s.json: /nodes/0/label/texts/de: not a language: ru, es, pt or ar",
+                    "s.json: /nodes/0/label/texts/ru: must be text"));
+    EXPECT_THAT(
+        Errors(R"({"nodes": [{"id": "a", "label": {"text": "x", "texts": "y"}}]})"),
+        ElementsAre("s.json: /nodes/0/label/texts: must be an object of texts by language"));
+}

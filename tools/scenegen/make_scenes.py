@@ -9,6 +9,8 @@ this script is how the shipped ones were laid out, in the reference layout of
 import json
 import os
 
+from captions import texts
+
 W, H = 1080, 1920
 PANEL = "#1F262DFF"
 DARK = "#14181DFF"
@@ -165,7 +167,19 @@ def rate_prompt(prefix, stars_script, stars_handlers, close_script):
     return grey, panel, stars_fields
 
 
+def localise(n):
+    """Gives every label with a text its texts in the other display languages."""
+    if isinstance(n, dict):
+        lab = n.get("label")
+        if lab and lab.get("text"):
+            lab["texts"] = texts(lab["text"])
+        for c in n.get("children", []) + n.get("nodes", []):
+            localise(c)
+    return n
+
+
 def write(number, name, doc):
+    localise(doc)
     path = os.path.join("content", "scenes", "%d-%s.json" % (number, name))
     with open(path, "w", encoding="utf-8") as f:
         json.dump(doc, f, ensure_ascii=False, indent=1)

@@ -243,6 +243,7 @@ bool DesktopHost::Open() {
     engine_->SetPackageIdentifier(packageId);
     engine_->SetPlatform(options_.platform.value_or(platform::RuntimePlatform::Android));
     engine_->SetSystemLanguage(options_.language.value_or(DesktopLanguage()));
+    engine_->SetDisplayLanguageRule(options_.build.displayLanguage);
 
     urls_ = std::make_unique<UrlOpener>([this] { Wake(); });
     const Clock clock = [this] { return Now(); };

@@ -46,6 +46,7 @@ SimHost::SimHost(const platform::ScriptRegistry& registry, SimOptions options, I
     hooks.openUrl = [this](std::string_view url) { openedUrls.emplace_back(url); };
     engine_ = std::make_unique<engine::Engine>(registry_, std::move(hooks));
     engine_->SetPackageIdentifier(options_.build.packageId);
+    engine_->SetDisplayLanguageRule(options_.build.displayLanguage);
     if (install) {
         install(*this);
     } else {
