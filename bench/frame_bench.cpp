@@ -13,7 +13,7 @@
 //   frame_bench [--content DIR] [--times-only | --instructions-only]
 //
 // Exit status 1 when, in instructions, a size ten times larger costs more
-// than 14 times as much, or a cost per node is past its limit below.
+// than 14 times as much, or a cost per node or script is past its limit below.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,8 +55,11 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr std::int64_t kFrameNanos = 16'666'667;
 constexpr double kMaxGrowth = 14.0;            // per ten times the size
 constexpr double kMaxChangeCheckPerNode = 30;  // instructions per node per frame
-constexpr int kCountedFrames = 16;             // frames counted under callgrind
-constexpr int kWarmFrames = 3;                 // start hooks and first sequence steps
+// The engine's own work for a per-frame script (157 when no error text is
+// built for it; putting the hook's name together every frame made it 263).
+constexpr double kMaxScriptPerFrame = 180;
+constexpr int kCountedFrames = 16;  // frames counted under callgrind
+constexpr int kWarmFrames = 3;      // start hooks and first sequence steps
 
 // --- the bench's own scripts ------------------------------------------------
 
@@ -587,7 +590,7 @@ int main(int argc, char** argv) {
         {"desktop change check and drawing decision", "desktop", "engine", kMaxChangeCheckPerNode},
         {"desktop, with a script per node", "desktop+scripts", "engine+scripts",
          kMaxChangeCheckPerNode},
-        {"engine, a per-frame script", "engine+scripts", "engine", std::nullopt},
+        {"engine, a per-frame script", "engine+scripts", "engine", kMaxScriptPerFrame},
     };
     std::printf("\nper node per frame at %s nodes:\n", Grouped(kLargest).c_str());
     for (const PerNode& p : perNode) {

@@ -132,7 +132,7 @@ void Engine::RunStarts() {
         ScriptSlot& s = *scripts[i];
         if (!s.started && s.node->activeInHierarchy()) {
             s.started = true;
-            Guarded(s.type->name + ".Start", [&] { s.script->Start(); });
+            Guarded(s.type->name, "Start", [&] { s.script->Start(); });
         }
     }
 }
@@ -155,7 +155,7 @@ void Engine::Press(const platform::Node& node) {
         if (Halted()) {
             break;
         }
-        Guarded(b.target->type->name + "." + b.handler->name,
+        Guarded(b.target->type->name, b.handler->name,
                 [&] { b.handler->invoke(*b.target->script, b.arg); });
     }
 }
@@ -193,7 +193,7 @@ void Engine::Deliver(const input::Event& event) {
             }
             case platform::ArgKind::Boolean: arg.boolean = a == "true"; break;
         }
-        Guarded(slot->type->name + "." + h->name, [&] { h->invoke(*slot->script, arg); });
+        Guarded(slot->type->name, h->name, [&] { h->invoke(*slot->script, arg); });
         return;
     }
     if (const auto* drag = std::get_if<input::Drag>(&event)) {
@@ -209,9 +209,9 @@ void Engine::Deliver(const input::Event& event) {
                 continue;
             }
             if (drag->begin) {
-                Guarded(s->type->name + ".OnBeginDrag", [&] { s->script->OnBeginDrag(pe); });
+                Guarded(s->type->name, "OnBeginDrag", [&] { s->script->OnBeginDrag(pe); });
             }
-            Guarded(s->type->name + ".OnDrag", [&] { s->script->OnDrag(pe); });
+            Guarded(s->type->name, "OnDrag", [&] { s->script->OnDrag(pe); });
         }
     }
 }
@@ -230,7 +230,7 @@ void Engine::RunUpdates() {
             break;
         }
         if (s->node->activeInHierarchy()) {
-            Guarded(s->type->name + ".Update", [&] { s->script->Update(); });
+            Guarded(s->type->name, "Update", [&] { s->script->Update(); });
         }
     }
 }

@@ -92,7 +92,7 @@ void Scene::EnableSubtree(platform::Node& node) {
         const std::vector<ScriptSlot*> slots = it->second;
         for (ScriptSlot* s : slots) {
             s->enabledOnce = true;
-            Guarded(s->type->name + ".OnEnable", [&] { s->script->OnEnable(); });
+            Guarded(s->type->name, "OnEnable", [&] { s->script->OnEnable(); });
         }
     }
     for (platform::Node* c : node.children()) {
@@ -119,7 +119,7 @@ void Scene::End() {
         if (!s->enabledOnce) {
             continue;
         }
-        Guarded(s->type->name + ".OnDestroy", [&] { s->script->OnDestroy(); });
+        Guarded(s->type->name, "OnDestroy", [&] { s->script->OnDestroy(); });
     }
     for (auto& s : scripts_) {
         s->script->StopAllSequences();

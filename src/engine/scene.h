@@ -74,12 +74,17 @@ private:
     bool ended_ = false;
 };
 
-// Calls one hook or handler; an error it raises is logged and ends that call alone.
+// Calls one hook or handler; an error it raises is logged as from
+// "<type>.<hook>" and ends that call alone. The name is only built for an
+// error: this runs for every script every frame.
 template <class F>
-void Guarded(std::string_view where, F&& f) {
+void Guarded(std::string_view type, std::string_view hook, F&& f) {
     try {
         f();
     } catch (...) {
+        std::string where;
+        where.reserve(type.size() + 1 + hook.size());
+        where.append(type).append(".").append(hook);
         platform::LogException(where, std::current_exception());
     }
 }

@@ -1,6 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "support/recorder.h"
 
 using ::testing::ElementsAre;
@@ -202,6 +207,101 @@ TEST(Lifecycle, ErrorInHookIsLoggedAndEndsThatCallAlone) {
     ASSERT_FALSE(h.engine().log().empty());
     EXPECT_TRUE(h.engine().log()[0].error);
     EXPECT_EQ(h.engine().log()[0].text, "Exception in Thrower.Start: boom");
+}
+
+namespace {
+
+// Throws from the one hook or handler named in gFailIn.
+std::string gFailIn;
+
+class Failing : public platform::Script {
+public:
+    static void Describe(platform::ClassBuilder<Failing>& b) {
+        b.Handler("Press", &Failing::Press);
+    }
+    void Start() override { Fail("Start"); }
+    void OnEnable() override { Fail("OnEnable"); }
+    void Update() override { Fail("Update"); }
+    void OnDestroy() override { Fail("OnDestroy"); }
+    void OnBeginDrag(const platform::PointerEvent& /*event*/) override { Fail("OnBeginDrag"); }
+    void OnDrag(const platform::PointerEvent& /*event*/) override { Fail("OnDrag"); }
+    void Press() { Fail("Press"); }
+
+private:
+    static void Fail(const std::string& hook) {
+        if (gFailIn == hook) {
+            throw std::runtime_error(hook + " failed");
+        }
+    }
+};
+
+struct ErrorCase {
+    const char* hook;
+    std::function<void(Harness&)> trigger;  // after boot and one frame
+};
+
+class ErrorContext : public ::testing::TestWithParam<ErrorCase> {};
+
+}  // namespace
+
+// The hook's name is put together only when it failed; the line must read
+// the same as ever.
+TEST_P(ErrorContext, NamesTheScriptTypeAndTheHook) {
+    gFailIn = GetParam().hook;
+    Harness h({R"({"nodes": [{"id": "f", "rect": {"x": 0, "y": 0, "w": 10, "h": 10},
+        "scripts": [{"type": "Failing", "name": "fail"}],
+        "onClick": [{"script": "fail", "handler": "Press"}]}]})"});
+    h.registry.Add<Failing>("Failing");
+    h.Boot(0);
+    h.Frame();
+
+    GetParam().trigger(h);
+    h.engine().Shutdown();
+    gFailIn.clear();
+
+    std::vector<std::string> errors;
+    for (const auto& line : h.engine().log()) {
+        if (line.error) {
+            errors.push_back(line.text);
+        }
+    }
+    EXPECT_THAT(errors, ElementsAre(std::string("Exception in Failing.") + GetParam().hook + ": " +
+                                    GetParam().hook + " failed"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hooks, ErrorContext,
+    ::testing::Values(ErrorCase{"OnEnable", [](Harness&) {}}, ErrorCase{"Start", [](Harness&) {}},
+                      ErrorCase{"Update", [](Harness&) {}}, ErrorCase{"OnDestroy", [](Harness&) {}},
+                      ErrorCase{"Press",
+                                [](Harness& h) {
+                                    h.engine().Queue(engine::input::Tap{"f"});
+                                    h.Frame();
+                                }},
+                      ErrorCase{"OnBeginDrag",
+                                [](Harness& h) {
+                                    h.engine().Queue(engine::input::Drag{"f", 1, 1, true});
+                                    h.Frame();
+                                }},
+                      ErrorCase{"OnDrag",
+                                [](Harness& h) {
+                                    h.engine().Queue(engine::input::Drag{"f", 1, 1, false});
+                                    h.Frame();
+                                }}),
+    [](const ::testing::TestParamInfo<ErrorCase>& c) { return std::string(c.param.hook); });
+
+TEST(ErrorContext, NamesTheHandlerOfACall) {
+    gFailIn = "Press";
+    Harness h({R"({"nodes": [{"id": "f", "scripts": [{"type": "Failing", "name": "fail"}]}]})"});
+    h.registry.Add<Failing>("Failing");
+    h.Boot(0);
+
+    h.engine().Queue(engine::input::Call{"fail", "Press", std::nullopt});
+    h.Frame();
+    gFailIn.clear();
+
+    ASSERT_EQ(h.engine().log().size(), 1U);
+    EXPECT_EQ(h.engine().log()[0].text, "Exception in Failing.Press: Press failed");
 }
 
 TEST(Lifecycle, QuitEndsTheSceneAtEndOfFrameAndStopsFrames) {
