@@ -13,9 +13,13 @@ namespace {
 void Colour(const platform::Panel& element, platform::Color c) {
     platform::Node& n = element.node();
     if (n.label) {
-        n.label->color = c;
+        if (!(n.label->color == c)) {
+            n.label.Edit([c](platform::LabelPart& l) { l.color = c; });
+        }
     } else if (n.image) {
-        n.image->color = c;
+        if (!(n.image->color == c)) {
+            n.image.Edit([c](platform::ImagePart& i) { i.color = c; });
+        }
     }
 }
 

@@ -1,8 +1,15 @@
 #include "engine/scene.h"
 
+#include <atomic>
 #include <functional>
 
 namespace engine {
+
+Scene::Scene(std::string source) : source_(std::move(source)) {
+    // Scenes made one after another may share an address, never a serial.
+    static std::atomic<std::uint64_t> made{0};
+    serial_ = ++made;
+}
 
 Scene::~Scene() {
     End();
@@ -103,12 +110,19 @@ void Scene::EnableSubtree(platform::Node& node) {
 }
 
 void Scene::OnBecameActive(platform::Node& node) {
+    ++changes_;
     if (!ended_) {
         EnableSubtree(node);
     }
 }
 
-void Scene::OnBecameInactive(platform::Node& /*node*/) {}
+void Scene::OnBecameInactive(platform::Node& /*node*/) {
+    ++changes_;
+}
+
+void Scene::OnChanged(platform::Node& /*node*/) {
+    ++changes_;
+}
 
 void Scene::End() {
     if (ended_) {

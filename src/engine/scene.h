@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -32,12 +33,17 @@ struct Binding {
 // call that shows a node.
 class Scene final : public platform::ActivationObserver {
 public:
-    explicit Scene(std::string source) : source_(std::move(source)) {}
+    explicit Scene(std::string source);
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
     ~Scene();
 
     const std::string& source() const { return source_; }
+    // Tells this scene from every other one made in the process.
+    std::uint64_t serial() const { return serial_; }
+    // Counts every change to what the scene shows: a part of a node set or
+    // edited, a node shown or hidden. Equal counts, the same picture.
+    std::uint64_t changes() const { return changes_; }
     int number = -1;  // -1 for a scene loaded by file
 
     platform::Node& AddNode(std::string id, platform::Node* parent);
@@ -60,11 +66,14 @@ public:
 
     void OnBecameActive(platform::Node& node) override;
     void OnBecameInactive(platform::Node& node) override;
+    void OnChanged(platform::Node& node) override;
 
 private:
     void EnableSubtree(platform::Node& node);
 
     std::string source_;
+    std::uint64_t serial_ = 0;
+    std::uint64_t changes_ = 0;
     std::vector<std::unique_ptr<platform::Node>> nodes_;
     std::vector<platform::Node*> roots_;
     std::unordered_map<std::string, platform::Node*> byId_;

@@ -48,14 +48,50 @@ struct LabelPart {
 };
 
 // Told when a node's active-in-hierarchy changes, so enable hooks run inside
-// the call that showed the node.
+// the call that showed the node, and when one of its parts changed, so a host
+// redraws only then.
 class ActivationObserver {
 public:
     virtual void OnBecameActive(Node& node) = 0;
     virtual void OnBecameInactive(Node& node) = 0;
+    virtual void OnChanged(Node& node) = 0;
 
 protected:
     ~ActivationObserver() = default;
+};
+
+// An optional part of a node, read as a std::optional. Every change goes
+// through assignment or Edit, which tell the node's observer, so no mutable
+// reference to the part ever escapes to be written behind its back.
+template <class T>
+class Part {
+public:
+    explicit Part(Node& owner) : owner_(&owner) {}
+    Part(const Part&) = delete;
+    Part& operator=(const Part&) = delete;
+
+    bool has_value() const { return value_.has_value(); }
+    explicit operator bool() const { return value_.has_value(); }
+    const T& operator*() const { return *value_; }
+    const T* operator->() const { return &*value_; }
+
+    Part& operator=(std::optional<T> value) {
+        value_ = std::move(value);
+        Changed();
+        return *this;
+    }
+    // Changes the part in place; the part must be there.
+    template <class F>
+    void Edit(F&& change) {
+        change(value_.value());
+        Changed();
+    }
+
+private:
+    void Changed();
+
+    Node* owner_;
+    std::optional<T> value_;
 };
 
 // One element of a scene. Parts are optional; a node without any is a panel.
@@ -77,11 +113,17 @@ public:
     void AddChild(Node& child);
 
     void SetObserver(ActivationObserver* observer) { observer_ = observer; }
+    // One of the parts changed.
+    void Changed() {
+        if (observer_ != nullptr) {
+            observer_->OnChanged(*this);
+        }
+    }
 
-    std::optional<Rect> rect;
-    std::optional<ImagePart> image;
-    std::optional<RawImagePart> rawImage;
-    std::optional<LabelPart> label;
+    Part<Rect> rect{*this};
+    Part<ImagePart> image{*this};
+    Part<RawImagePart> rawImage{*this};
+    Part<LabelPart> label{*this};
     bool button = false;  // has bindings; the engine keeps them
 
 private:
@@ -91,5 +133,10 @@ private:
     std::vector<Node*> children_;
     ActivationObserver* observer_ = nullptr;
 };
+
+template <class T>
+void Part<T>::Changed() {
+    owner_->Changed();
+}
 
 }  // namespace platform

@@ -1,21 +1,39 @@
 #include "platform/refs.h"
 
+#include <string>
+
 namespace platform {
 namespace {
 
-template <class Part>
-Part& Require(std::optional<Part>& part) {
+template <class T>
+const T& Require(const Part<T>& part) {
     if (!part) {
         throw std::logic_error("element lacks the part this reference needs");
     }
     return *part;
 }
 
-Rect& RectOf(Node& n) {
+// Setting what is already there is no change: hooks that set a label every
+// frame must not make the window redraw every frame.
+template <class T, class V>
+void Set(Part<T>& part, V T::*field, const V& value) {
+    if (Require(part).*field == value) {
+        return;
+    }
+    part.Edit([&](T& p) { p.*field = value; });
+}
+
+// A node without a rect gets one at its first use as a positioned element.
+const Rect& RectOf(Node& n) {
     if (!n.rect) {
-        n.rect.emplace();
+        n.rect = Rect{};
     }
     return *n.rect;
+}
+
+void SetPosition(Node& n, Vec3 position) {
+    RectOf(n);
+    Set(n.rect, &Rect::position, position);
 }
 
 }  // namespace
@@ -31,39 +49,39 @@ const std::string& Label::text() const {
     return Require(node().label).text;
 }
 void Label::SetText(std::string_view text) const {
-    Require(node().label).text = std::string(text);
+    Set(node().label, &LabelPart::text, std::string(text));
 }
 Color Label::color() const {
     return Require(node().label).color;
 }
 void Label::SetColor(Color color) const {
-    Require(node().label).color = color;
+    Set(node().label, &LabelPart::color, color);
 }
 
 Color Image::color() const {
     return Require(node().image).color;
 }
 void Image::SetColor(Color color) const {
-    Require(node().image).color = color;
+    Set(node().image, &ImagePart::color, color);
 }
 float Image::fill() const {
     return Require(node().image).fill;
 }
 void Image::SetFill(float fraction) const {
-    Require(node().image).fill = fraction;
+    Set(node().image, &ImagePart::fill, fraction);
 }
 Vec3 Image::localPosition() const {
     return RectOf(node()).position;
 }
 void Image::SetLocalPosition(Vec3 position) const {
-    RectOf(node()).position = position;
+    SetPosition(node(), position);
 }
 
 Vec3 RawImage::localPosition() const {
     return RectOf(node()).position;
 }
 void RawImage::SetLocalPosition(Vec3 position) const {
-    RectOf(node()).position = position;
+    SetPosition(node(), position);
 }
 
 }  // namespace platform

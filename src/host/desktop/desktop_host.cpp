@@ -497,16 +497,17 @@ void DesktopHost::Draw() {
     if (const engine::Scene* scene = engine_->scene()) {
         DrawScene(canvas, scene->roots());
     }
-    const std::int64_t now = Now();
+    // The overlays as of the frame whose look is recorded as drawn.
     for (Service* s : services_) {
-        s->Draw(canvas, now);
+        s->Draw(canvas, watch_->lastFrame());
     }
     SDL_RenderPresent(renderer_);
     text_->Trim();
     watch_->Drawn();
     drawWanted_ = false;
     if (options_.stats) {
-        std::fprintf(stderr, "catalogue: frame drawn at %.1f ms\n", static_cast<double>(now) / 1e6);
+        std::fprintf(stderr, "catalogue: frame drawn at %.1f ms\n",
+                     static_cast<double>(Now()) / 1e6);
     }
 }
 

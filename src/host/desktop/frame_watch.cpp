@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "host/desktop/layout.h"
-
 namespace desktop {
 namespace {
 
@@ -19,33 +17,38 @@ void FrameWatch::SetPixelSize(int width, int height) {
     pixelHeight_ = height;
 }
 
-std::uint64_t FrameWatch::Look() const {
-    const engine::Scene* scene = engine_.scene();
-    std::uint64_t h = scene != nullptr ? LookOf(scene->roots()) : 0;
-    const std::int64_t now = clock_();
+FrameWatch::Look FrameWatch::LookAt(std::int64_t now) const {
+    Look look;
+    if (const engine::Scene* scene = engine_.scene()) {
+        look.scene = scene->serial();
+        look.changes = scene->changes();
+    }
+    std::uint64_t h = 14695981039346656037ULL;
     for (const Service* s : services_) {
         h = (h ^ s->Look(now)) * 1099511628211ULL;
     }
-    h = (h ^ static_cast<std::uint64_t>(pixelWidth_)) * 1099511628211ULL;
-    h = (h ^ static_cast<std::uint64_t>(pixelHeight_)) * 1099511628211ULL;
-    return h;
+    look.overlays = h;
+    look.width = pixelWidth_;
+    look.height = pixelHeight_;
+    return look;
 }
 
 bool FrameWatch::RunFrame(bool wanted) {
     const std::int64_t now = clock_();
     delivered_ = false;
-    const std::uint64_t before = Look();
+    // Both looks at one moment: what the frame changed, not what time did.
+    const Look before = LookAt(now);
     engine_.Frame(now - engine_.timeNanos());
     lastFrame_ = now;
     ++framesRun_;
-    const bool sceneChanged = engine_.scene() != lastScene_;
-    lastScene_ = engine_.scene();
-    const std::uint64_t after = Look();
+    look_ = LookAt(now);
+    const bool sceneChanged = look_.scene != lastScene_;
+    lastScene_ = look_.scene;
     // Per-frame hooks act on what the frame before set (an answer, a press),
     // so a change is followed by a few more frames before the loop sleeps.
     if (wanted || delivered_ || sceneChanged) {
         settle_ = kSettleFrames;
-    } else if (after != before) {
+    } else if (look_ != before) {
         // A sequence changed something; a per-frame hook may act on it next.
         settle_ = std::max(settle_ - 1, 1);
     } else if (settle_ > 0) {
@@ -55,11 +58,11 @@ bool FrameWatch::RunFrame(bool wanted) {
 }
 
 bool FrameWatch::DrawDue(bool wanted) const {
-    return wanted || Look() != drawnLook_;
+    return wanted || look_ != drawnLook_;
 }
 
 void FrameWatch::Drawn() {
-    drawnLook_ = Look();
+    drawnLook_ = look_;
     ++framesDrawn_;
 }
 

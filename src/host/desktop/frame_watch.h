@@ -11,7 +11,8 @@ namespace desktop {
 // What the window loop does around each engine frame, without SDL: it runs
 // the frame at the host's time, tells whether what is shown changed (scene
 // and overlays), so the loop draws only then, and keeps a few more frames
-// running after a change for per-frame hooks that react to it.
+// running after a change for per-frame hooks that react to it. The scene
+// counts its own changes, so the check costs the same for any scene size.
 class FrameWatch {
 public:
     FrameWatch(engine::Engine& engine, const std::vector<Service*>& services, Clock clock);
@@ -31,12 +32,23 @@ public:
     void Drawn();
 
     bool settling() const { return settle_ > 0; }
+    // Host time of the last frame; the window draws its overlays as of then.
     std::int64_t lastFrame() const { return lastFrame_; }
     long framesRun() const { return framesRun_; }
     long framesDrawn() const { return framesDrawn_; }
 
 private:
-    std::uint64_t Look() const;
+    // What the window shows, as far as it can change: which scene, how often
+    // it changed, the overlays at one moment, the window's size.
+    struct Look {
+        std::uint64_t scene = 0;
+        std::uint64_t changes = 0;
+        std::uint64_t overlays = 0;
+        int width = 0;
+        int height = 0;
+        friend bool operator==(const Look&, const Look&) = default;
+    };
+    Look LookAt(std::int64_t now) const;
 
     engine::Engine& engine_;
     const std::vector<Service*>& services_;
@@ -46,8 +58,9 @@ private:
     bool delivered_ = false;  // set by the callback phase
     int settle_;
     std::int64_t lastFrame_ = 0;
-    std::uint64_t drawnLook_ = 0;
-    const engine::Scene* lastScene_ = nullptr;
+    Look look_;       // as the last frame left it
+    Look drawnLook_;  // as last drawn
+    std::uint64_t lastScene_ = 0;
     long framesRun_ = 0;
     long framesDrawn_ = 0;
 };

@@ -1,8 +1,6 @@
 #include "host/desktop/layout.h"
 
 #include <algorithm>
-#include <string>
-#include <type_traits>
 
 namespace desktop {
 namespace {
@@ -91,84 +89,6 @@ const platform::Node* DragTargetAt(const std::vector<Placed>& placed, Point p,
         hit = hit->parent();
     }
     return hit;
-}
-
-}  // namespace desktop
-
-namespace desktop {
-namespace {
-
-class Fingerprint {
-public:
-    void Mix(const void* data, std::size_t size) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) {
-            h_ = (h_ ^ p[i]) * 1099511628211ULL;
-        }
-    }
-    template <class T>
-    void Mix(const T& v) {
-        static_assert(std::is_trivially_copyable_v<T>);
-        Mix(&v, sizeof v);
-    }
-    void Mix(const std::string& s) {
-        Mix(s.size());
-        Mix(s.data(), s.size());
-    }
-    void Mix(const platform::Color& c) {
-        Mix(c.r);
-        Mix(c.g);
-        Mix(c.b);
-        Mix(c.a);
-    }
-    std::uint64_t value() const { return h_; }
-
-private:
-    std::uint64_t h_ = 14695981039346656037ULL;
-};
-
-void MixNode(const platform::Node& n, Fingerprint& f) {
-    f.Mix(&n);
-    if (!n.activeSelf()) {
-        f.Mix(0);
-        return;
-    }
-    if (n.rect) {
-        f.Mix(n.rect->position.x);
-        f.Mix(n.rect->position.y);
-        f.Mix(n.rect->width);
-        f.Mix(n.rect->height);
-    }
-    if (n.image) {
-        f.Mix(n.image->color);
-        f.Mix(n.image->sprite);
-        f.Mix(n.image->fill);
-    }
-    if (n.rawImage) {
-        f.Mix(n.rawImage->color);
-        f.Mix(n.rawImage->texture);
-    }
-    if (n.label) {
-        f.Mix(n.label->text);
-        f.Mix(n.label->color);
-        f.Mix(n.label->size);
-        f.Mix(n.label->align);
-        f.Mix(n.label->wrap);
-    }
-    f.Mix(n.children().size());
-    for (const platform::Node* c : n.children()) {
-        MixNode(*c, f);
-    }
-}
-
-}  // namespace
-
-std::uint64_t LookOf(const std::vector<platform::Node*>& roots) {
-    Fingerprint f;
-    for (const platform::Node* r : roots) {
-        MixNode(*r, f);
-    }
-    return f.value();
 }
 
 }  // namespace desktop

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -83,14 +82,5 @@ const platform::Node* ButtonAt(const std::vector<Placed>& placed, Point p);
 // carries a script, or its nearest ancestor that does.
 const platform::Node* DragTargetAt(const std::vector<Placed>& placed, Point p,
                                    const std::function<bool(const platform::Node&)>& hasScripts);
-
-}  // namespace desktop
-
-namespace desktop {
-
-// A fingerprint of everything a frame of these nodes shows: it changes when
-// a shown node, its place, picture, colour, fill or text changes. The loop
-// draws only when it changed.
-std::uint64_t LookOf(const std::vector<platform::Node*>& roots);
 
 }  // namespace desktop

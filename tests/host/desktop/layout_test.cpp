@@ -158,26 +158,4 @@ TEST(DragTargetAt, GoesUpToTheNearestNodeWithAScript) {
     EXPECT_EQ(desktop::DragTargetAt(t.Placed(), Point{0, 600}, hasScripts), nullptr);
 }
 
-TEST(LookOf, ChangesWithWhatIsShownAndOnlyThen) {
-    Tree t;
-    platform::Node& label = t.Add("label", nullptr, Box{0, 0, 100, 100});
-    label.label = platform::LabelPart{};
-    label.label->text = "one";
-    platform::Node& bar = t.Add("bar", nullptr, Box{0, 0, 100, 10});
-    bar.image = platform::ImagePart{};
-    const std::uint64_t before = desktop::LookOf(t.roots());
-
-    EXPECT_EQ(desktop::LookOf(t.roots()), before);
-    label.label->text = "two";
-    const std::uint64_t retitled = desktop::LookOf(t.roots());
-    bar.image->fill = 0.5F;
-    const std::uint64_t filled = desktop::LookOf(t.roots());
-    bar.SetActive(false);
-    const std::uint64_t hidden = desktop::LookOf(t.roots());
-
-    EXPECT_NE(retitled, before);
-    EXPECT_NE(filled, retitled);
-    EXPECT_NE(hidden, filled);
-}
-
 }  // namespace
