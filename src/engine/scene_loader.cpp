@@ -621,7 +621,7 @@ std::unique_ptr<Scene> Build(const Checker& checker, const std::string& source,
         n.rawImage = d.rawImage;
         n.label = d.label;
         if (n.label) {
-            Localise(*n.label, d, language);
+            n.label.Edit([&](platform::LabelPart& l) { Localise(l, d, language); });
         }
         n.button = d.bindingCount > 0;
         // Set the flag quietly: enable hooks run once the whole scene is wired.
