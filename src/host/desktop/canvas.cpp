@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/desktop/phrases.h"
+
 namespace desktop {
 namespace {
 
@@ -182,13 +184,21 @@ void Canvas::Picture(const Box& box, const std::string& name, const platform::Co
     SDL_RenderCopyF(renderer_, t, &src, &dst);
 }
 
+void Canvas::Say(const Box& box, std::string_view english, float size, const platform::Color& c,
+                 platform::TextAlign align, bool wrap,
+                 std::initializer_list<std::string_view> args) {
+    english_ = desktop::Fill(english, args);
+    Text(box, desktop::Say(english, language_, args), size, c, align, wrap);
+    english_.clear();
+}
+
 void Canvas::Text(const Box& box, std::string_view text, float size, const platform::Color& c,
                   platform::TextAlign align, bool wrap) {
     if (text.empty() || c.a <= 0.0F) {
         return;
     }
     if (texts_ != nullptr) {
-        texts_->push_back(DrawnText{box, std::string(text)});
+        texts_->push_back(DrawnText{box, std::string(text), english_});
     }
     const PixelRect px = transform_.ToPixels(box);
     const int pixelSize = std::max(1, static_cast<int>(std::lround(size * transform_.scale())));

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -13,6 +14,7 @@
 #include "host/desktop/layout.h"
 #include "host/desktop/text_renderer.h"
 #include "platform/color.h"
+#include "platform/engine.h"
 #include "platform/node.h"
 
 namespace desktop {
@@ -54,10 +56,12 @@ private:
 // The sprites and textures of the nodes shown under `roots`.
 std::vector<std::string> PicturesOf(const std::vector<platform::Node*>& roots);
 
-// A text as it was drawn: its box in layout units and the text itself.
+// A text as it was drawn: its box in layout units and the text itself, and
+// for the desktop's own texts the English they were said from.
 struct DrawnText {
     Box box;
     std::string text;
+    std::string english;
 };
 
 // Draws in layout units onto a renderer: boxes, pictures and text. Both the
@@ -80,6 +84,14 @@ public:
     void Text(const Box& box, std::string_view text, float size, const platform::Color& color,
               platform::TextAlign align, bool wrap);
 
+    // One of the desktop's own texts (see phrases.h), in the language set.
+    void Say(const Box& box, std::string_view english, float size, const platform::Color& color,
+             platform::TextAlign align, bool wrap,
+             std::initializer_list<std::string_view> args = {});
+    // The display language the desktop's own texts are said in.
+    void SetLanguage(platform::SystemLanguage language) { language_ = language; }
+    platform::SystemLanguage language() const { return language_; }
+
     // Draws one scene node's parts.
     void Node(const platform::Node& node, const Box& box);
 
@@ -93,6 +105,8 @@ private:
     TextRenderer& text_;
     PictureCache& pictures_;
     std::vector<DrawnText>* texts_ = nullptr;
+    platform::SystemLanguage language_ = platform::SystemLanguage::English;
+    std::string english_;  // of the text being said, for the record
 };
 
 // Draws every shown node of a scene, parents before children.

@@ -494,6 +494,7 @@ void DesktopHost::Draw() {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     Canvas canvas(renderer_, transform_, *text_, *pictures_);
+    canvas.SetLanguage(engine_->displayLanguage());
     if (const engine::Scene* scene = engine_->scene()) {
         DrawScene(canvas, scene->roots());
     }

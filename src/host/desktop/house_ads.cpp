@@ -361,10 +361,10 @@ void HouseAds::SetScreen(int width, int height) {
 void HouseAds::Draw(Canvas& c, std::int64_t t) {
     const auto banner = [&](const Box& b, const char* text) {
         c.Fill(b, kBannerBack);
-        c.Text(b, text, 40.0F, kBannerInk, platform::TextAlign::Center, false);
+        c.Say(b, text, 40.0F, kBannerInk, platform::TextAlign::Center, false);
         if (testing_) {
-            c.Text(Box{b.cx - b.w / 2 + 60, b.cy + b.h / 2 - 20, 120, 36}, "TEST", 24.0F,
-                   kBannerInk, platform::TextAlign::Left, false);
+            c.Say(Box{b.cx - b.w / 2 + 60, b.cy + b.h / 2 - 20, 120, 36}, "TEST", 24.0F, kBannerInk,
+                  platform::TextAlign::Left, false);
         }
     };
     if (banner_.loaded) {
@@ -385,16 +385,16 @@ void HouseAds::Draw(Canvas& c, std::int64_t t) {
         kit::Shade(c);
         const Box card{0.0F, 0.0F, 960.0F, 1720.0F};
         c.Fill(card, kit::kCard);
-        c.Text(Box{-300.0F, 790.0F, 300.0F, 80.0F},
-               testing_ ? "Sponsored \xC2\xB7 test" : "Sponsored", 34.0F, kit::kMuted,
-               platform::TextAlign::Left, false);
+        c.Say(Box{-300.0F, 790.0F, 300.0F, 80.0F},
+              testing_ ? "Sponsored \xC2\xB7 test" : "Sponsored", 34.0F, kit::kMuted,
+              platform::TextAlign::Left, false);
         c.Fill(Box{0.0F, 280.0F, 860.0F, 700.0F}, kit::kAccent);
-        c.Text(Box{0.0F, 280.0F, 760.0F, 600.0F}, "More catalogues like this one", 72.0F,
-               kit::kPaper, platform::TextAlign::Center, true);
-        c.Text(Box{0.0F, -300.0F, 820.0F, 360.0F},
-               "A house ad from the makers of this app. Tap the picture to learn more. No ad "
-               "network is reached: this is the offline stand-in.",
-               40.0F, kit::kInk, platform::TextAlign::Center, true);
+        c.Say(Box{0.0F, 280.0F, 760.0F, 600.0F}, "More catalogues like this one", 72.0F,
+              kit::kPaper, platform::TextAlign::Center, true);
+        c.Say(Box{0.0F, -300.0F, 820.0F, 360.0F},
+              "A house ad from the makers of this app. Tap the picture to learn more. No ad "
+              "network is reached: this is the offline stand-in.",
+              40.0F, kit::kInk, platform::TextAlign::Center, true);
         const std::int64_t left =
             interstitial_.shownAt + Seconds(settings_.interstitialCloseAfter) - t;
         const Box close = InterstitialClose();
@@ -403,17 +403,16 @@ void HouseAds::Draw(Canvas& c, std::int64_t t) {
             c.Text(close, "\xC3\x97", 72.0F, kit::kInk, platform::TextAlign::Center, false);
         } else {
             const auto s = static_cast<int>((left + Seconds(1) - 1) / Seconds(1));
-            c.Text(Box{close.cx - 100.0F, close.cy, 320.0F, close.h},
-                   "Close in " + std::to_string(s), 34.0F, kit::kMuted, platform::TextAlign::Right,
-                   false);
+            c.Say(Box{close.cx - 100.0F, close.cy, 320.0F, close.h}, "Close in {}", 34.0F,
+                  kit::kMuted, platform::TextAlign::Right, false, {std::to_string(s)});
         }
     }
     if (video_.state == State::Showing) {
         kit::Shade(c);
         const Box card{0.0F, 0.0F, 960.0F, 1500.0F};
         c.Fill(card, kit::kCard);
-        c.Text(Box{0.0F, 640.0F, 860.0F, 100.0F}, "Rewarded video", 56.0F, kit::kInk,
-               platform::TextAlign::Center, false);
+        c.Say(Box{0.0F, 640.0F, 860.0F, 100.0F}, "Rewarded video", 56.0F, kit::kInk,
+              platform::TextAlign::Center, false);
         const Box screen{0.0F, 200.0F, 860.0F, 600.0F};
         c.Fill(screen, kVideoBack);
         const double length = std::max(settings_.videoSeconds, 0.001);
@@ -422,17 +421,17 @@ void HouseAds::Draw(Canvas& c, std::int64_t t) {
         c.Fill(
             Box{screen.cx - screen.w / 2 + barW / 2, screen.cy - screen.h / 2 + 12.0F, barW, 24.0F},
             kit::kAccent);
-        c.Text(Box{0.0F, 220.0F, 800.0F, 300.0F}, "House video", 64.0F, kit::kPaper,
-               platform::TextAlign::Center, false);
-        std::string status;
+        c.Say(Box{0.0F, 220.0F, 800.0F, 300.0F}, "House video", 64.0F, kit::kPaper,
+              platform::TextAlign::Center, false);
+        const Box status{0.0F, -250.0F, 820.0F, 200.0F};
         if (video_.finished) {
-            status = "Reward earned. You can close the video.";
+            c.Say(status, "Reward earned. You can close the video.", 42.0F, kit::kInk,
+                  platform::TextAlign::Center, true);
         } else {
             const auto left = static_cast<std::int64_t>(std::ceil(length * (1.0 - played)));
-            status = "Reward in " + std::to_string(left) + " s. Closing now gives no reward.";
+            c.Say(status, "Reward in {} s. Closing now gives no reward.", 42.0F, kit::kInk,
+                  platform::TextAlign::Center, true, {std::to_string(left)});
         }
-        c.Text(Box{0.0F, -250.0F, 820.0F, 200.0F}, status, 42.0F, kit::kInk,
-               platform::TextAlign::Center, true);
         kit::Draw(c, kit::Button{VideoClose(), video_.finished ? "Close" : "Close early",
                                  video_.finished});
     }

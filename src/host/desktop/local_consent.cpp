@@ -258,20 +258,21 @@ void LocalConsent::Draw(Canvas& c, std::int64_t /*now*/) {
     const bool ccpa = settings_.consentZone == platform::ConsentZone::CCPA;
     const Box card = fullScreen_ ? CanvasBox() : Box{0.0F, 0.0F, 960.0F, 1400.0F};
     c.Fill(card, kit::kCard);
-    c.Text(Box{0.0F, 540.0F, 820.0F, 120.0F}, "Your privacy", 64.0F, kit::kInk,
-           platform::TextAlign::Center, false);
-    const std::string body =
+    c.Say(Box{0.0F, 540.0F, 820.0F, 120.0F}, "Your privacy", 64.0F, kit::kInk,
+          platform::TextAlign::Center, false);
+    const char* body =
         ccpa ? "This app shows ads. With your agreement, our ad partners may use data about "
                "this device to choose ads that suit you, which counts as selling personal "
                "information. You can say no: you will still see ads, just less personal ones."
              : "This app shows ads. With your consent, we and our ad partners use data about "
                "this device, such as its advertising identifier, to show ads that suit you and "
                "to measure them. If you decline, you still see ads, but not personalised ones.";
-    c.Text(Box{0.0F, 130.0F, 820.0F, 640.0F}, body, 40.0F, kit::kInk, platform::TextAlign::Left,
-           true);
-    c.Text(Box{0.0F, -180.0F, 820.0F, 80.0F},
-           ccpa ? "Zone: CCPA (offline stand-in)" : "Zone: GDPR (offline stand-in)", 30.0F,
-           kit::kMuted, platform::TextAlign::Center, false);
+    c.Say(Box{0.0F, 130.0F, 820.0F, 640.0F}, body, 40.0F, kit::kInk,
+          c.language() == platform::SystemLanguage::Arabic ? platform::TextAlign::Right
+                                                           : platform::TextAlign::Left,
+          true);
+    c.Say(Box{0.0F, -180.0F, 820.0F, 80.0F}, "Zone: {} (offline stand-in)", 30.0F, kit::kMuted,
+          platform::TextAlign::Center, false, {ccpa ? "CCPA" : "GDPR"});
     kit::Draw(c, AcceptButton());
     kit::Draw(c, DeclineButton());
 }

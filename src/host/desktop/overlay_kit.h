@@ -25,7 +25,7 @@ struct Button {
 
 inline void Draw(Canvas& c, const Button& b) {
     c.Fill(b.box, b.primary ? kAccent : kQuiet);
-    c.Text(b.box, b.label, 44.0F, b.primary ? kPaper : kInk, platform::TextAlign::Center, false);
+    c.Say(b.box, b.label, 44.0F, b.primary ? kPaper : kInk, platform::TextAlign::Center, false);
 }
 
 // Dims the whole window, scene and letterbox alike.

@@ -61,13 +61,18 @@ public:
         Draw(shot_, r.width, r.height);
     }
 
-    // The texts the overlays draw now.
-    std::vector<std::string> OverlayTexts() {
+    // The texts the overlays draw now; `english`, the English of those that
+    // are the desktop's own, so that a scenario names them in any language.
+    std::vector<std::string> OverlayTexts(bool english = false) {
         Look();
         std::vector<std::string> out;
         const auto& texts = lookup_.renderer.texts();
         for (std::size_t i = lookup_.overlayFrom; i < texts.size(); ++i) {
-            out.push_back(texts[i].text);
+            if (!english) {
+                out.push_back(texts[i].text);
+            } else if (!texts[i].english.empty()) {
+                out.push_back(texts[i].english);
+            }
         }
         return out;
     }
@@ -100,7 +105,7 @@ public:
         Look();
         const auto& texts = lookup_.renderer.texts();
         for (auto it = texts.rbegin(); it != texts.rend(); ++it) {
-            if (it->text == caption) {
+            if (it->text == caption || it->english == caption) {
                 return Point{it->box.cx, it->box.cy};
             }
         }
@@ -141,6 +146,7 @@ private:
         const engine::Scene& scene = Scene();
         const auto over = [this, &target](Canvas& canvas) {
             target.overlayFrom = target.renderer.texts().size();
+            canvas.SetLanguage(host_.engine().displayLanguage());
             if (standIns_ != nullptr) {
                 standIns_->UpdateScreen();
                 for (Service* s : standIns_->Overlays()) {
@@ -249,6 +255,9 @@ void AddShotCommands(sim::ScenarioRunner& runner, const std::filesystem::path& s
             const std::vector<std::string> texts = screen->OverlayTexts();
             bool found = false;
             for (const std::string& t : texts) {
+                found = found || Matches(t, a[0]);
+            }
+            for (const std::string& t : screen->OverlayTexts(true)) {
                 found = found || Matches(t, a[0]);
             }
             if (found == absent) {

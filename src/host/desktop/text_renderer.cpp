@@ -159,11 +159,14 @@ const TextRenderer::Texture* TextRenderer::Render(std::string_view text, int pix
     std::vector<SurfacePtr> rendered;
     int width = 0;
     TTF_Font* latin = Font(FontFace::Latin, pixelSize);
-    const int skip = latin != nullptr ? TTF_FontLineSkip(latin) : pixelSize;
+    int skip = latin != nullptr ? TTF_FontLineSkip(latin) : pixelSize;
     for (const auto& line : lines) {
         rendered.emplace_back(RenderLine(line, pixelSize, base));
         if (rendered.back()) {
             width = std::max(width, rendered.back()->w);
+            // Lines are copied, not blended: a line taller than the skip (the
+            // Arabic font's marks) would have its edge wiped by the next one.
+            skip = std::max(skip, rendered.back()->h);
         }
     }
     Entry entry;
