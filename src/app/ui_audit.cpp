@@ -215,7 +215,8 @@ std::vector<std::string> AuditScene(const engine::Scene& scene,
 
 std::vector<std::string> AuditContent(const std::filesystem::path& content,
                                       const platform::ScriptRegistry& registry,
-                                      const UiLimits& limits, UiFigures* figures) {
+                                      const UiLimits& limits, UiFigures* figures,
+                                      platform::SystemLanguage language) {
     std::vector<std::string> found;
     std::map<int, std::string> scenes;
     std::error_code ec;
@@ -231,6 +232,7 @@ std::vector<std::string> AuditContent(const std::filesystem::path& content,
         options.content = content;
         options.build = AppBuildFacts();
         sim::SimHost host(registry, options);
+        host.engine().SetSystemLanguage(language);
         if (!host.Boot(number)) {
             continue;  // the scene check reports why
         }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/scene.h"
+#include "platform/engine.h"
 #include "platform/registry.h"
 
 // What a person needs of a page to read it and hit it, in layout units of the
@@ -44,9 +45,11 @@ std::vector<std::string> AuditScene(const engine::Scene& scene,
                                     const std::set<const platform::Node*>& hiddenAtBuild,
                                     const UiLimits& limits = {}, UiFigures* figures = nullptr);
 
-// Builds each scene of a content folder on the sim host, runs its start hooks
-// (the theme among them, with this build's record) and audits it. Each
-// finding is "<scene file>: <node>: <what>".
-std::vector<std::string> AuditContent(const std::filesystem::path& content,
-                                      const platform::ScriptRegistry& registry,
-                                      const UiLimits& limits = {}, UiFigures* figures = nullptr);
+// Builds each scene of a content folder on the sim host, in the display
+// language of the system language `language`, runs its start hooks (the theme
+// among them, with this build's record) and audits it. Each finding is
+// "<scene file>: <node>: <what>".
+std::vector<std::string> AuditContent(
+    const std::filesystem::path& content, const platform::ScriptRegistry& registry,
+    const UiLimits& limits = {}, UiFigures* figures = nullptr,
+    platform::SystemLanguage language = platform::SystemLanguage::English);

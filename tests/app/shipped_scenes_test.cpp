@@ -5,8 +5,10 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 #include <string>
 
+#include "app/content_check.h"
 #include "app/ui_audit.h"
 #include "support/app_host.h"
 
@@ -51,13 +53,22 @@ TEST(ShippedScenes, PlaceEveryScriptButTheDownloadDemonstration) {
     }
 }
 
-// Every control of the shipped scenes, as built and coloured by the theme
-// with this build's record, is big enough, apart enough and readable.
+// Every control of the shipped scenes, as built in each display language and
+// coloured by the theme with this build's record, is big enough, apart
+// enough and readable; and every caption has its five languages.
 TEST(ShippedScenes, ControlsAreLargeApartAndReadable) {
     UiFigures figures;
 
-    const std::vector<std::string> found =
-        AuditContent(CATALOGUE_CONTENT, testsupport::AppRegistry(), {}, &figures);
+    std::vector<std::string> found;
+    for (const platform::SystemLanguage language :
+         {platform::SystemLanguage::English, platform::SystemLanguage::Russian,
+          platform::SystemLanguage::Spanish, platform::SystemLanguage::Portuguese,
+          platform::SystemLanguage::Arabic}) {
+        for (const auto& f :
+             AuditContent(CATALOGUE_CONTENT, testsupport::AppRegistry(), {}, &figures, language)) {
+            found.push_back(std::string(platform::Name(language)) + ": " + f);
+        }
+    }
 
     EXPECT_TRUE(found.empty()) << [&] {
         std::string all;
@@ -66,7 +77,10 @@ TEST(ShippedScenes, ControlsAreLargeApartAndReadable) {
         }
         return all;
     }();
-    EXPECT_GT(figures.controls, 40);
+    EXPECT_GT(figures.controls, 5 * 40);
+    std::ostringstream check;
+    EXPECT_EQ(CheckContent(CATALOGUE_CONTENT, {}, testsupport::AppRegistry(), check), 0)
+        << check.str();
     std::cout << "controls " << figures.controls << ", smallest side " << figures.smallestControl
               << ", closest gap " << figures.closestGap << ", smallest text "
               << figures.smallestText << ", captions " << figures.captions << ", lowest contrast "

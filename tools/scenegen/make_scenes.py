@@ -138,14 +138,14 @@ def theme(extra_one=(), extra_two=(), loading=None, loading_back=None):
 def rate_prompt(prefix, stars_script, stars_handlers, close_script):
     """The rate prompt: a grey backdrop and a panel with five stars, close and store buttons."""
     kids = [label(prefix + "Title", "Enjoying the catalogue?", -60, 236, 600, 90, 48),
-            label(prefix + "Text", "Tap the stars to rate us.", -60, 150, 600, 60, 42, MUTED)]
+            label(prefix + "Text", "Tap the stars to rate us.", 0, 110, 820, 60, 42, MUTED)]
     for i in range(1, 6):
         x = -348 + (i - 1) * 174
         handler = stars_handlers[i - 1]
-        kids.append(node(prefix + "Star%d" % i, x, 10, 150, 150,
+        kids.append(node(prefix + "Star%d" % i, x, 0, 150, 150,
                          image={"sprite": "pictures/star_unlit.png"},
                          onClick=[{"script": stars_script, "handler": handler}]))
-        kids.append(node(prefix + "Lit%d" % i, x, 10, 150, 150, active=False,
+        kids.append(node(prefix + "Lit%d" % i, x, 0, 150, 150, active=False,
                          image={"sprite": "pictures/star_lit.png"},
                          onClick=[{"script": stars_script, "handler": handler}]))
     # The star handlers switch "Not now" and the store button; this one stays,
@@ -338,7 +338,7 @@ def menu():
     s9 = screen("s9", [
         picture("savedGlyph", "glyph_download.png", 0, 420, 220, 220),
         tit(label("savedTitle", "Your skins", 0, 220, 960, 110, 64)),
-        label("savedText", "Saved skins go to your gallery, in the album Skins Minecraft.", 0, 80, 860, 120, 38, MUTED,
+        label("savedText", "Saved skins go to your gallery, in the album Skins Minecraft.", 0, 60, 860, 140, 38, MUTED,
               wrap=True),
         cap(button("moreSkins", "More skins", [("menu", "Back", "s8")], 0, -820, 600, 140)),
     ], color=DARK)
@@ -380,7 +380,7 @@ def menu():
     grey, panel, stars_fields = rate_prompt("menuRate", "stars",
                                             ["Close11", "Close22", "Close33", "Market11", "Market22"], "closeRat")
     banner = box("backAds", 0, 885, W, 150, "#0B0E11FF", active=False,
-                 children=[label("backAdsText", "Advertisement", 0, 0, 600, 50, 28, MUTED)])
+                 children=[label("backAdsText", "Advertisement", 0, 0, 600, 60, 28, MUTED)])
     toast = node("toast", 0, -660, 760, 110, active=False, image={"color": "#000000C0"},
                  label={"text": "", "color": TEXT, "size": BODY})
     screens = [s1, s2, s3, s4, s5, s6, s7, s8, s9, s10, s11]

@@ -1,0 +1,82 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/register_scripts.h"
+#include "engine/scene_loader.h"
+#include "host/desktop/text_renderer.h"
+
+namespace {
+
+using platform::SystemLanguage;
+
+// Every caption of the shipped scenes, built in each display language, drawn
+// with the app's fonts at one pixel a layout unit: a line must fit its box's
+// width, and wrapped text its height. (A line's own height is the font's: the
+// Arabic face's is far taller than its letters, and a line is not cut.)
+TEST(ShippedCaptions, FitTheirBoxesInEveryLanguage) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr);
+    {
+        desktop::TextRenderer text(renderer, desktop::FindFonts(CATALOGUE_BUILD_DIR));
+        ASSERT_TRUE(text.ready());
+        platform::ScriptRegistry registry;
+        RegisterScripts(registry);
+        std::vector<std::string> overflowing;
+        int measured = 0;
+        for (const SystemLanguage language :
+             {SystemLanguage::English, SystemLanguage::Russian, SystemLanguage::Spanish,
+              SystemLanguage::Portuguese, SystemLanguage::Arabic}) {
+            for (const auto& entry : std::filesystem::directory_iterator(
+                     std::filesystem::path(CATALOGUE_CONTENT) / "scenes")) {
+                const auto scene = engine::LoadSceneFile(entry.path(), registry, language);
+                for (const platform::Node* n : scene->NodesInOrder()) {
+                    if (!n->label || n->label->text.empty()) {
+                        continue;
+                    }
+                    const platform::Node* boxed = n;
+                    while (!boxed->rect && boxed->parent() != nullptr) {
+                        boxed = boxed->parent();
+                    }
+                    const float w = boxed->rect ? boxed->rect->width : 1080.0F;
+                    const float h = boxed->rect ? boxed->rect->height : 1920.0F;
+                    const int size = static_cast<int>(n->label->size);
+                    const desktop::TextRenderer::Texture* t =
+                        text.Render(n->label->text, size, n->label->align,
+                                    n->label->wrap ? static_cast<int>(w) : 0);
+                    ASSERT_NE(t, nullptr) << n->id();
+                    ++measured;
+                    // Wrapped text may reach into the box's margin by a line's leading.
+                    const float room = n->label->wrap ? h + static_cast<float>(size) : h;
+                    if (static_cast<float>(t->width) > w ||
+                        (n->label->wrap && static_cast<float>(t->height) > room)) {
+                        overflowing.push_back(
+                            std::string(engine::CodeOf(language)) + " " +
+                            entry.path().filename().string() + " " + n->id() + ": \"" +
+                            n->label->text + "\" is " + std::to_string(t->width) + " x " +
+                            std::to_string(t->height) + " in " + std::to_string(int(w)) + " x " +
+                            std::to_string(int(h)));
+                    }
+                }
+                text.Trim();
+            }
+        }
+
+        EXPECT_GT(measured, 300);
+        std::string all;
+        for (const auto& o : overflowing) {
+            all += o + "\n";
+        }
+        EXPECT_TRUE(overflowing.empty()) << all;
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
+}  // namespace
