@@ -3,6 +3,7 @@ find_package(nlohmann_json 3 REQUIRED)
 find_package(GTest REQUIRED)
 find_package(Threads REQUIRED)
 find_package(CURL REQUIRED)
+find_package(ZLIB REQUIRED)
 
 # SDL2 (window and renderer), SDL2_ttf (text, HarfBuzz), SDL2_image (pictures)
 # and fribidi are optional: without them the app builds without the desktop

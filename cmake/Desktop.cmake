@@ -1,10 +1,11 @@
 # The desktop host: SDL2 window and renderer, text with SDL2_ttf (HarfBuzz)
-# and fribidi, pictures with SDL2_image, and the stand-in services. Included
-# only when cmake/Dependencies.cmake found SDL.
+# and fribidi, pictures with SDL2_image (screenshots written with zlib)
+# and the stand-in services. Included only when cmake/Dependencies.cmake
+# found SDL.
 catalogue_library(host_desktop
     DIRS host/desktop
     DEPS engine host_sim host_common PkgConfig::SDL
-    PRIVATE_DEPS nlohmann_json::nlohmann_json Threads::Threads)
+    PRIVATE_DEPS nlohmann_json::nlohmann_json Threads::Threads ZLIB::ZLIB)
 
 # The fonts travel with the app: copied beside it at build time.
 set(CATALOGUE_FONT_SOURCE "/usr/share/fonts/truetype/noto" CACHE PATH

@@ -12,7 +12,7 @@ PACKAGES="
     build-essential cmake ninja-build g++ clang clang-format libclang-rt-14-dev
     pkg-config git valgrind binutils
     libgtest-dev libgmock-dev libbenchmark-dev
-    nlohmann-json3-dev libcurl4-openssl-dev ca-certificates libzip-dev zipcmp zipmerge ziptool zip unzip
+    nlohmann-json3-dev libcurl4-openssl-dev ca-certificates zlib1g-dev libzip-dev zipcmp zipmerge ziptool zip unzip
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfribidi-dev
     fonts-noto-core xdg-utils xvfb xauth
     openjdk-17-jdk-headless

@@ -3,7 +3,12 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <cstring>
+#include <limits>
 #include <unordered_set>
+
+#include "host/desktop/png_file.h"
 
 namespace desktop {
 
@@ -71,10 +76,7 @@ std::optional<std::string> OffscreenRenderer::SavePng(const std::filesystem::pat
     if (surface_ == nullptr) {
         return std::string("nothing rendered yet");
     }
-    if (IMG_SavePNG(surface_, file.c_str()) != 0) {
-        return file.string() + ": " + IMG_GetError();
-    }
-    return std::nullopt;
+    return WritePng(file, ArgbPixels{surface_->pixels, surface_->w, surface_->h, surface_->pitch});
 }
 
 std::optional<platform::Color> OffscreenRenderer::PixelAt(int x, int y) const {
@@ -93,17 +95,26 @@ std::optional<platform::Color> OffscreenRenderer::PixelAt(int x, int y) const {
                            static_cast<float>(b) / 255.0F, static_cast<float>(a) / 255.0F};
 }
 
-std::size_t OffscreenRenderer::DistinctColours() const {
+std::size_t OffscreenRenderer::DistinctColours(std::size_t enough) const {
     if (surface_ == nullptr) {
         return 0;
     }
     std::unordered_set<Uint32> seen;
+    seen.reserve(std::min<std::size_t>(enough, 4096));
     for (int y = 0; y < surface_->h; ++y) {
         const auto* row = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
+        Uint32 last = 0;
         for (int x = 0; x < surface_->w; ++x) {
             Uint32 v = 0;
-            SDL_memcpy(&v, row + x * 4, sizeof v);
-            seen.insert(v);
+            std::memcpy(&v, row + x * 4, sizeof v);
+            // Pictures are mostly runs of one colour: only a change can be new.
+            if (x > 0 && v == last) {
+                continue;
+            }
+            last = v;
+            if (seen.insert(v).second && seen.size() >= enough) {
+                return seen.size();
+            }
         }
     }
     return seen.size();

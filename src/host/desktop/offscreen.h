@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,8 +32,9 @@ public:
                 const std::function<void(Canvas&)>& over = {});
     // The texts of the last rendered frame, in drawing order.
     const std::vector<DrawnText>& texts() const { return texts_; }
-    // The number of distinct colours in the last rendered frame (0 before any).
-    std::size_t DistinctColours() const;
+    // The number of distinct colours in the last rendered frame (0 before
+    // any); the count stops once it reaches `enough`.
+    std::size_t DistinctColours(std::size_t enough = std::numeric_limits<std::size_t>::max()) const;
     // The last rendered frame as a PNG file.
     std::optional<std::string> SavePng(const std::filesystem::path& file) const;
     // A pixel of the last rendered frame; nothing outside it.

@@ -237,7 +237,8 @@ void AddShotCommands(sim::ScenarioRunner& runner, const std::filesystem::path& s
             throw sim::ScenarioError("usage: expect colours N");
         }
         const std::size_t want = static_cast<std::size_t>(ParseCoordinate(a[0]));
-        const std::size_t got = screen->shot().DistinctColours();
+        // Counting stops at the number asked for: all that the check needs.
+        const std::size_t got = screen->shot().DistinctColours(want);
         if (got < want) {
             throw sim::ExpectationFailed("the last shot has " + std::to_string(got) +
                                          " colours, fewer than " + a[0]);

@@ -1,11 +1,19 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <array>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "engine/scene_loader.h"
 #include "host/desktop/offscreen.h"
+#include "host/desktop/png_file.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -140,6 +148,128 @@ TEST_F(Screenshot, IsWrittenAsAPng) {
     EXPECT_EQ(back->w, 540);
     EXPECT_EQ(back->h, 960);
     SDL_FreeSurface(back);
+}
+
+TEST_F(Screenshot, ColourCountStopsAtTheNumberAskedFor) {
+    const std::size_t all = renderer_->DistinctColours();
+
+    EXPECT_GT(all, 10U);
+    EXPECT_EQ(renderer_->DistinctColours(10), 10U);
+    EXPECT_EQ(renderer_->DistinctColours(all), all);
+    EXPECT_EQ(renderer_->DistinctColours(all + 1), all);
+}
+
+namespace {
+
+// What a PNG file decodes to, as 32-bit ARGB words.
+std::vector<Uint32> Decoded(const std::filesystem::path& file, int& width, int& height) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    EXPECT_NE(loaded, nullptr) << IMG_GetError();
+    if (loaded == nullptr) {
+        return {};
+    }
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    width = s->w;
+    height = s->h;
+    std::vector<Uint32> out;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; ++x) {
+            Uint32 v = 0;
+            std::memcpy(&v, row + x * 4, 4);
+            out.push_back(v);
+        }
+    }
+    SDL_FreeSurface(s);
+    return out;
+}
+
+// Whether the file is sound as a strict reader sees it: every chunk's CRC,
+// and the image data one zlib stream with the right length and checksum.
+bool SoundPng(const std::filesystem::path& file, std::size_t rawBytes) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto word = [&d](std::size_t at) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(d[at])) << 24 |
+               static_cast<std::uint32_t>(static_cast<unsigned char>(d[at + 1])) << 16 |
+               static_cast<std::uint32_t>(static_cast<unsigned char>(d[at + 2])) << 8 |
+               static_cast<std::uint32_t>(static_cast<unsigned char>(d[at + 3]));
+    };
+    std::string idat;
+    for (std::size_t at = 8; at + 12 <= d.size();) {
+        const std::size_t n = word(at);
+        const auto* body = reinterpret_cast<const Bytef*>(d.data() + at + 4);
+        if (crc32(0, body, static_cast<uInt>(n + 4)) != word(at + 8 + n)) {
+            return false;
+        }
+        if (d.compare(at + 4, 4, "IDAT") == 0) {
+            idat += d.substr(at + 8, n);
+        }
+        at += 12 + n;
+    }
+    std::vector<Bytef> raw(rawBytes + 1);
+    uLongf size = static_cast<uLongf>(raw.size());
+    return uncompress(raw.data(), &size, reinterpret_cast<const Bytef*>(idat.data()),
+                      static_cast<uLong>(idat.size())) == Z_OK &&
+           size == rawBytes;
+}
+
+}  // namespace
+
+// Every pixel and its alpha come back as they were: flat runs, repeated
+// rows, noise, rows with padding after them, and more output than one
+// buffer holds.
+TEST(PngFile, DecodesToThePixelsWritten) {
+    testsupport::TempFolder dir("png");
+    // Width, height, padding after each row, and whether every pixel is
+    // opaque (the file then holds no alpha).
+    for (const auto& [width, height, pad, opaque] :
+         {std::array{1, 1, 0, 1}, std::array{7, 5, 3, 0}, std::array{300, 40, 0, 0},
+          std::array{300, 40, 0, 1}, std::array{2, 300, 1, 0}, std::array{512, 400, 0, 0}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) +
+                     (opaque != 0 ? " opaque" : ""));
+        const int pitch = (width + pad) * 4;
+        std::vector<Uint8> bytes(static_cast<std::size_t>(pitch * height), 0xEE);
+        std::vector<Uint32> want;
+        std::uint32_t noise = 12345;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                noise = noise * 1103515245U + 12345U;
+                Uint32 v = 0xFF3ACB1CU;  // flat colour
+                if (y % 3 == 1) {
+                    v = opaque != 0 ? noise | 0xFF000000U : noise;  // noise
+                } else if (y % 3 == 2) {
+                    v = want[want.size() - static_cast<std::size_t>(width)];  // the row above
+                } else if (x % 5 == 0) {
+                    v = (opaque != 0 ? 0xFFFF0000U : 0x80FF0000U) | static_cast<Uint32>(x);
+                }
+                std::memcpy(bytes.data() + y * pitch + x * 4, &v, 4);
+                want.push_back(v);
+            }
+        }
+        const auto file = dir.dir() / "p.png";
+
+        ASSERT_EQ(desktop::WritePng(file, desktop::ArgbPixels{bytes.data(), width, height, pitch}),
+                  std::nullopt);
+
+        const std::size_t channels = opaque != 0 ? 3 : 4;
+        EXPECT_TRUE(SoundPng(file, static_cast<std::size_t>(height) *
+                                       (static_cast<std::size_t>(width) * channels + 1)));
+        int w = 0;
+        int h = 0;
+        EXPECT_EQ(Decoded(file, w, h), want);
+        EXPECT_EQ(w, width);
+        EXPECT_EQ(h, height);
+    }
+}
+
+TEST(PngFile, NamesTheFileItCannotWrite) {
+    const Uint32 pixel = 0xFF000000U;
+    const auto file = std::filesystem::path("/nonexistent-folder/p.png");
+
+    EXPECT_EQ(desktop::WritePng(file, desktop::ArgbPixels{&pixel, 1, 1, 4}),
+              "/nonexistent-folder/p.png: No such file or directory");
 }
 
 TEST(IsPlainShotName, KeepsShotsInsideTheirFolder) {
