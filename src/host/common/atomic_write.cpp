@@ -1,12 +1,18 @@
 #include "host/common/atomic_write.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
+#include <charconv>
 #include <cstdint>
+#include <dirent.h>
+#include <filesystem>
 #include <random>
 #include <utility>
 #include <vector>
@@ -28,7 +34,13 @@ bool Injected(const WriteFault* fault, WriteStep step) {
     return false;
 }
 
+constexpr std::size_t kStemBytes = 200;
+constexpr std::size_t kRandomDigits = 12;
+constexpr std::string_view kTempMark = ".tmp-";
+
 // The temporary file; removed when it goes unless it was renamed into place.
+// `lock` is a second open of it that holds its flock from just after it was
+// made until after the rename, so a sweep never takes a live write's file.
 class TempFile {
 public:
     TempFile() = default;
@@ -38,6 +50,9 @@ public:
         CloseQuietly();
         if (!path.empty() && !renamed) {
             ::unlink(path.c_str());
+        }
+        if (lock >= 0) {
+            ::close(lock);
         }
     }
     void CloseQuietly() {
@@ -49,21 +64,49 @@ public:
 
     std::string path;
     int fd = -1;
+    int lock = -1;
     bool renamed = false;
 };
 
 std::string TempName(const std::string& name) {
     thread_local std::mt19937_64 random{std::random_device{}()};
     // Keep the name well inside NAME_MAX whatever the destination's length.
-    const std::string stem = name.substr(0, std::min<std::size_t>(name.size(), 200));
+    const std::string stem = name.substr(0, std::min(name.size(), kStemBytes));
     const char* digits = "0123456789abcdef";
     std::string suffix;
     std::uint64_t r = random();
-    for (int i = 0; i < 12; ++i) {
+    for (std::size_t i = 0; i < kRandomDigits; ++i) {
         suffix += digits[r & 15U];
         r >>= 4U;
     }
-    return "." + stem + ".tmp-" + suffix;
+    return "." + stem + std::string(kTempMark) + std::to_string(::getpid()) + "-" + suffix;
+}
+
+// The writer's process id when `name` is exactly a temporary's name, else 0.
+long TempWriter(std::string_view name) {
+    if (name.size() < 2 || name.front() != '.') {
+        return 0;
+    }
+    const auto dash = name.rfind('-');
+    if (dash == std::string_view::npos || name.size() - dash - 1 != kRandomDigits) {
+        return 0;
+    }
+    for (const char c : name.substr(dash + 1)) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
+            return 0;
+        }
+    }
+    const auto mark = name.rfind(kTempMark, dash);
+    if (mark == std::string_view::npos || mark < 2 || mark - 1 > kStemBytes) {
+        return 0;
+    }
+    const std::string_view pid = name.substr(mark + kTempMark.size(), dash - mark - kTempMark.size());
+    long value = 0;
+    auto [p, ec] = std::from_chars(pid.data(), pid.data() + pid.size(), value);
+    if (ec != std::errc() || p != pid.data() + pid.size() || value <= 0 || pid.front() == '0') {
+        return 0;
+    }
+    return value;
 }
 
 void WriteBytes(const std::string& path, int fd, const std::byte* data, std::uint64_t size) {
@@ -156,6 +199,11 @@ void WriteFileAtomically(const std::string& path, const platform::Content& conte
             }
         }
     }
+    // Until the lock is held the process id in the name keeps sweeps away.
+    temp.lock = ::open(temp.path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (temp.lock < 0 || ::flock(temp.lock, LOCK_EX) != 0) {
+        Fail(path, errno);
+    }
 
     if (Injected(fault, WriteStep::Write)) {
         Fail(path, errno);
@@ -194,6 +242,85 @@ void WriteFileAtomically(const std::string& path, const platform::Content& conte
         Fail(path, error);
     }
     ::close(dir);
+}
+
+bool ProcessAlive(long pid) {
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) {
+        return false;
+    }
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+int SweepTemporaries(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return 0;
+    }
+    const int dirFd = ::dirfd(dir);
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        const long writer = TempWriter(name);
+        // Our own process's are live writes of another thread.
+        if (writer == 0 || writer == ::getpid() || ProcessAlive(writer)) {
+            continue;
+        }
+        const int fd = ::openat(dirFd, entry->d_name,
+                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            continue;
+        }
+        struct stat opened {};
+        struct stat named {};
+        // Only a regular file nobody holds locked, and still the one of that name.
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_ino == opened.st_ino && named.st_dev == opened.st_dev &&
+            ::unlinkat(dirFd, entry->d_name, 0) == 0) {
+            ++removed;
+        }
+        ::close(fd);
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+void MakeFolders(const std::string& folder, const WriteFault* fault) {
+    namespace fs = std::filesystem;
+    const fs::path target = fs::path(folder).lexically_normal();
+    std::vector<fs::path> missing;
+    std::error_code ec;
+    for (fs::path p = target; !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+        missing.push_back(p);
+        if (p == p.parent_path()) {
+            break;
+        }
+    }
+    auto fail = [&](const fs::path& p, int error) {
+        throw platform::FileError("Cannot make folder " + p.filename().string() + ": " +
+                                  ErrorText(error));
+    };
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::mkdir(it->c_str(), 0777) != 0 && errno != EEXIST) {
+            fail(*it, errno);
+        }
+        // The new entry lives in the parent: flush it, or a crash may take the
+        // folder and all that was written into it.
+        const fs::path parent = it->has_parent_path() ? it->parent_path() : fs::path(".");
+        const int dir = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (Injected(fault, WriteStep::SyncParent) || dir < 0 || ::fsync(dir) != 0) {
+            const int error = errno;
+            if (dir >= 0) {
+                ::close(dir);
+            }
+            fail(*it, error);
+        }
+        ::close(dir);
+    }
+    if (!fs::is_directory(target, ec)) {
+        fail(target, ENOTDIR);
+    }
 }
 
 bool FileExists(const std::string& path) {

@@ -6,8 +6,9 @@
 
 namespace host {
 
-// The steps of an atomic write, for injecting a failure at one of them.
-enum class WriteStep { CreateTemp, Write, Sync, Close, Rename, SyncFolder };
+// The steps of an atomic write, for injecting a failure at one of them
+// (SyncParent is MakeFolders' flush of a new folder's entry).
+enum class WriteStep { CreateTemp, Write, Sync, Close, Rename, SyncFolder, SyncParent };
 
 struct WriteFault {
     WriteStep step = WriteStep::Write;
@@ -19,8 +20,25 @@ struct WriteFault {
 // folder. File-backed content is copied in the kernel. On failure throws
 // platform::FileError and leaves no temporary file; before the rename the
 // destination is untouched, after it the destination holds all of `content`.
+// The temporary is ".NAME.tmp-PID-RANDOM" (NAME cut to 200 bytes), locked
+// with flock while it is written, so that only a killed write's is swept.
 void WriteFileAtomically(const std::string& path, const platform::Content& content,
                          const WriteFault* fault = nullptr);
+
+// Removes the temporaries that killed writes left in `folder`: files named
+// exactly as WriteFileAtomically names them, whose writer's process is gone
+// and that no one holds locked. Nothing else is touched; a missing folder is
+// no error. Returns how many were removed.
+int SweepTemporaries(const std::string& folder);
+
+// Makes `folder` and its missing parents, flushing each new folder's entry
+// in its parent to disk, so that a folder written into survives a crash.
+// Throws platform::FileError.
+void MakeFolders(const std::string& folder, const WriteFault* fault = nullptr);
+
+// True while the process `pid` may still be running (it exists, or it is
+// someone else's).
+bool ProcessAlive(long pid);
 
 // A regular file (or a link to one) that this process can see.
 bool FileExists(const std::string& path);

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <system_error>
 
 #include "host/common/atomic_write.h"
 #include "host/common/file_content.h"
@@ -88,7 +87,10 @@ private:
 }  // namespace
 
 DesktopFiles::DesktopFiles(std::string packagedFolder, std::string storageFolder)
-    : packaged_(std::move(packagedFolder)), storage_(std::move(storageFolder)) {}
+    : packaged_(std::move(packagedFolder)), storage_(std::move(storageFolder)) {
+    // What killed installs left behind; live writes of other windows stay.
+    SweepTemporaries(storage_);
+}
 
 DesktopFiles::~DesktopFiles() {
     for (auto& w : workers_) {
@@ -153,8 +155,11 @@ std::string DesktopStorageFolder(std::string_view app) {
         base = std::filesystem::path(HomeFolder()) / ".local" / "share";
     }
     const auto folder = base / std::string(app);
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    try {
+        MakeFolders(folder.string());
+    } catch (const platform::FileError&) {
+        // Writes into it fail later and say why.
+    }
     return folder.string();
 }
 

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <system_error>
 
 #include "host/common/atomic_write.h"
 #include "host/common/home.h"
@@ -66,7 +65,7 @@ platform::GalleryAccess DesktopGallery::SavePicture(const platform::Content& pic
                                                     std::string_view fileName, Completion done) {
     bool saved = false;
     try {
-        SaveIntoAlbum(pictures_, album, fileName, picture);
+        SaveIntoAlbum(pictures_, album, fileName, picture, &swept_);
         saved = true;
     } catch (const platform::FileError&) {
         saved = false;
@@ -87,17 +86,19 @@ void DesktopGallery::Deliver() {
 }
 
 void SaveIntoAlbum(const std::string& pictures, std::string_view album, std::string_view fileName,
-                   const platform::Content& picture) {
+                   const platform::Content& picture, std::set<std::string, std::less<>>* swept) {
     if (!PlainName(album) || !PlainName(fileName)) {
         throw platform::FileError("Cannot save \"" + std::string(fileName) + "\" into album \"" +
                                   std::string(album) + "\": not a plain name");
     }
     const auto folder = std::filesystem::path(pictures) / std::string(album);
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        throw platform::FileError("Cannot make album \"" + std::string(album) +
-                                  "\": " + ec.message());
+    try {
+        MakeFolders(folder.string());
+    } catch (const platform::FileError& e) {
+        throw platform::FileError("Cannot make album \"" + std::string(album) + "\": " + e.what());
+    }
+    if (swept != nullptr && swept->insert(std::string(album)).second) {
+        SweepTemporaries(folder.string());
     }
     WriteFileAtomically((folder / std::string(fileName)).string(), picture);
 }

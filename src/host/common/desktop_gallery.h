@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "platform/gallery.h"
@@ -25,14 +26,18 @@ public:
 
 private:
     std::string pictures_;
+    std::set<std::string, std::less<>> swept_;
     std::deque<std::function<void()>> queued_;
 };
 
 // Writes `picture` as `<pictures>/<album>/<fileName>`, making the album
-// folder when missing. Throws platform::FileError; album and file name must
-// each be one plain name (no "/", not "." or "..").
+// folder (durably) when missing. Throws platform::FileError; album and file
+// name must each be one plain name (no "/", not "." or ".."). An album not in
+// `swept` is first swept of killed saves' temporaries and added to it: the
+// host learns the albums only from the saves.
 void SaveIntoAlbum(const std::string& pictures, std::string_view album, std::string_view fileName,
-                   const platform::Content& picture);
+                   const platform::Content& picture,
+                   std::set<std::string, std::less<>>* swept = nullptr);
 
 // The user's pictures folder: XDG_PICTURES_DIR from the user-dirs file, or
 // ~/Pictures when there is none or it names the home folder itself.

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 #include <nlohmann/json.hpp>
+#include <memory>
 #include <random>
 #include <system_error>
 
@@ -17,8 +18,7 @@ std::int64_t SteadyNanos() {
         .count();
 }
 
-std::string UtcStamp() {
-    const auto now = std::chrono::system_clock::now();
+std::string FormatStamp(std::chrono::system_clock::time_point now) {
     const std::time_t t = std::chrono::system_clock::to_time_t(now);
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()) % 1000;
@@ -31,12 +31,19 @@ std::string UtcStamp() {
     return std::string(buf, n) + frac;
 }
 
-std::string NewSession() {
-    std::random_device rd;
-    const std::uint64_t id = (static_cast<std::uint64_t>(rd()) << 32U) ^ rd();
+std::string UtcStamp() {
+    return FormatStamp(std::chrono::system_clock::now());
+}
+
+std::string SessionId(std::uint64_t id) {
     char buf[17];
     std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(id));
     return buf;
+}
+
+std::string NewSession() {
+    std::random_device rd;
+    return SessionId((static_cast<std::uint64_t>(rd()) << 32U) ^ rd());
 }
 
 // Text from the app may hold bytes that are not UTF-8; they are replaced
@@ -53,10 +60,25 @@ std::string Fields(const json& j) {
 
 }  // namespace
 
-LocalAnalytics::LocalAnalytics(std::filesystem::path storage, Nanos monotonic, Stamp wall)
+LocalAnalytics::LocalAnalytics(std::filesystem::path storage, Nanos monotonic, Stamp wall,
+                               Session session)
     : storage_(std::move(storage)),
       monotonic_(monotonic ? std::move(monotonic) : Nanos(SteadyNanos)),
-      wall_(wall ? std::move(wall) : Stamp(UtcStamp)) {}
+      wall_(wall ? std::move(wall) : Stamp(UtcStamp)),
+      newSession_(session ? std::move(session) : Session(NewSession)) {}
+
+LocalAnalytics::Stamp LocalAnalytics::StampsFrom(Nanos clock) {
+    return [clock = std::move(clock)] {
+        return FormatStamp(std::chrono::system_clock::time_point(
+            std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                std::chrono::nanoseconds(clock()))));
+    };
+}
+
+LocalAnalytics::Session LocalAnalytics::SessionsFrom(std::uint64_t seed) {
+    auto random = std::make_shared<std::mt19937_64>(seed ^ 0xA7A1U);
+    return [random] { return SessionId((*random)()); };
+}
 
 LocalAnalytics::~LocalAnalytics() = default;
 
@@ -82,7 +104,7 @@ void LocalAnalytics::configure(const platform::AnalyticsOptions& options) {
 void LocalAnalytics::start(std::string_view /*apiKey*/) {
     // A second start begins a new session in the same file.
     started_ = true;
-    session_ = NewSession();
+    session_ = newSession_();
     if (!out_.is_open()) {
         std::error_code ec;
         std::filesystem::create_directories(storage_, ec);

@@ -27,10 +27,18 @@ public:
 
     using Nanos = std::function<std::int64_t()>;
     using Stamp = std::function<std::string()>;
+    using Session = std::function<std::string()>;
 
     // `monotonic` times the timed events; `wall` stamps each line (UTC,
-    // ISO 8601). Both default to the system's clocks.
-    explicit LocalAnalytics(std::filesystem::path storage, Nanos monotonic = {}, Stamp wall = {});
+    // ISO 8601); `session` names each session. They default to the system's
+    // clocks and random session ids.
+    explicit LocalAnalytics(std::filesystem::path storage, Nanos monotonic = {}, Stamp wall = {},
+                            Session session = {});
+
+    // For repeatable runs: stamps that read `clock` as nanoseconds since
+    // 1970-01-01, and session ids drawn from `seed`.
+    static Stamp StampsFrom(Nanos clock);
+    static Session SessionsFrom(std::uint64_t seed);
     ~LocalAnalytics() override;
     LocalAnalytics(const LocalAnalytics&) = delete;
     LocalAnalytics& operator=(const LocalAnalytics&) = delete;
@@ -66,6 +74,7 @@ private:
     std::filesystem::path storage_;
     Nanos monotonic_;
     Stamp wall_;
+    Session newSession_;
     platform::AnalyticsOptions options_;
     bool started_ = false;
     std::string session_;

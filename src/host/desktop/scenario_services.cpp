@@ -36,7 +36,10 @@ void StandIns::Build() {
         record_.Add("Copy(" + text + ")");
         return true;
     });
-    analytics_ = std::make_unique<LocalAnalytics>(host_.options().storage, clock);
+    // Lines and sessions follow the engine clock and the seed, so runs repeat.
+    analytics_ = std::make_unique<LocalAnalytics>(host_.options().storage, clock,
+                                                  LocalAnalytics::StampsFrom(clock),
+                                                  LocalAnalytics::SessionsFrom(settings_.seed));
     java_ = std::make_unique<host::DesktopJava>(
         host_.options().build.contentOpenerClass,
         [this](const std::string& path) { record_.Add("Open(" + sim::ShortPath(path) + ")"); });

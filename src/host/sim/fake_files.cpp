@@ -123,8 +123,12 @@ void FakeFiles::Resume() {
 }
 
 std::string FakeFiles::Short(std::string_view path) const {
-    for (const auto& [folder, tag] :
-         {std::pair{packaged_, "$packaged"}, std::pair{storage_, "$storage"}}) {
+    for (auto [folder, tag] : {std::pair{std::string_view(packaged_), "$packaged"},
+                               std::pair{std::string_view(storage_), "$storage"}}) {
+        // "DIR/" names the same folder as "DIR".
+        while (folder.size() > 1 && folder.back() == '/') {
+            folder.remove_suffix(1);
+        }
         if (!folder.empty() && path.size() > folder.size() && path.starts_with(folder) &&
             path[folder.size()] == '/') {
             return tag + std::string(path.substr(folder.size()));

@@ -38,7 +38,7 @@ platform::GalleryAccess FakeGallery::SavePicture(const platform::Content& pictur
         record_.Add(call + " -> failed: the scenario made it fail");
     } else {
         try {
-            host::SaveIntoAlbum(folder_, album, fileName, picture);
+            host::SaveIntoAlbum(folder_, album, fileName, picture, &swept_);
             saved = true;
             record_.Add(call + " -> saved");
         } catch (const platform::FileError& e) {

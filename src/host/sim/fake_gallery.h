@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "host/sim/call_record.h"
@@ -25,7 +26,10 @@ public:
     void Deliver() override;
     void AddCommands(ScenarioRunner& runner) override;
 
-    void SetFolder(std::string folder) { folder_ = std::move(folder); }
+    void SetFolder(std::string folder) {
+        folder_ = std::move(folder);
+        swept_.clear();
+    }
     // What the next save does; later ones save again.
     void SetNext(Next next) { next_ = next; }
     // Every save is refused until allowed again.
@@ -42,6 +46,7 @@ private:
     Next next_ = Next::Save;
     bool denied_ = false;
     CallRecord record_;
+    std::set<std::string, std::less<>> swept_;
     std::deque<std::function<void()>> queued_;
 };
 

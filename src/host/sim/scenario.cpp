@@ -12,10 +12,25 @@
 namespace sim {
 namespace {
 
+bool SamePath(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    const auto x = std::filesystem::weakly_canonical(a, ec);
+    const auto y = std::filesystem::weakly_canonical(b, ec);
+    return !ec && x == y;
+}
+
 bool IsInt(const std::string& s) {
     int v = 0;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     return ec == std::errc() && p == s.data() + s.size();
+}
+
+float ParseDrag(const std::string& s) {
+    const double v = ParseNumber(s);
+    if (!(std::abs(v) <= 1e6)) {
+        throw ScenarioError("a drag is from -1000000 to 1000000 layout units, not \"" + s + "\"");
+    }
+    return static_cast<float>(v);
 }
 
 void NeedArgs(const ScenarioRunner::Args& a, std::size_t n, const char* usage) {
@@ -42,6 +57,55 @@ int ParseInt(const std::string& s) {
         throw ScenarioError("not a whole number: \"" + s + "\"");
     }
     return v;
+}
+
+Step ParseStep(const std::string& s) {
+    const std::string range = "a frame step is from 0.001 to 1 second, or N/M from 1/1000 to 1/1 "
+                              "with N and M up to " +
+                              std::to_string(SimHost::kMaxStepTerm);
+    Step step;
+    const auto slash = s.find('/');
+    if (slash != std::string::npos) {
+        std::int64_t n = 0;
+        std::int64_t m = 0;
+        const char* end = s.data() + s.size();
+        auto [p, ec] = std::from_chars(s.data(), s.data() + slash, n);
+        auto [q, ec2] = std::from_chars(s.data() + slash + 1, end, m);
+        if (ec != std::errc() || p != s.data() + slash || ec2 != std::errc() || q != end) {
+            throw ScenarioError(range + ", not \"" + s + "\"");
+        }
+        step = {n, m};
+    } else {
+        // Decimal steps are taken in microseconds.
+        const double seconds = ParseNumber(s);
+        if (!(seconds >= 0.001 && seconds <= 1.0)) {
+            throw ScenarioError(range + ", not \"" + s + "\"");
+        }
+        step = {std::llround(seconds * 1e6), 1'000'000};
+    }
+    if (!SimHost::StepInRange(step.numerator, step.denominator)) {
+        throw ScenarioError(range + ", not \"" + s + "\"");
+    }
+    return step;
+}
+
+double ParseSeconds(const std::string& s) {
+    const double seconds = ParseNumber(s);
+    if (!(seconds >= 0 && seconds <= SimHost::kMaxAdvanceSeconds)) {
+        throw ScenarioError("seconds are from 0 to " +
+                            std::to_string(static_cast<int>(SimHost::kMaxAdvanceSeconds)) +
+                            ", not \"" + s + "\"");
+    }
+    return seconds;
+}
+
+int ParseScreenSide(const std::string& s) {
+    const int side = ParseInt(s);
+    if (side < 1 || side > kMaxScreenSide) {
+        throw ScenarioError("a screen side is from 1 to " + std::to_string(kMaxScreenSide) +
+                            " pixels, not \"" + s + "\"");
+    }
+    return side;
 }
 
 bool ParseBool(const std::string& s) {
@@ -127,7 +191,7 @@ ScenarioRunner::ScenarioRunner(SimHost& host, std::ostream& out) : host_(host), 
         "advance",
         [this](const Args& a) {
             NeedArgs(a, 2, "advance SECONDS");
-            host_.Advance(ParseNumber(a[1]));
+            host_.Advance(ParseSeconds(a[1]));
         },
         "advance SECONDS");
     AddCommand(
@@ -141,20 +205,29 @@ ScenarioRunner::ScenarioRunner(SimHost& host, std::ostream& out) : host_(host), 
         "step",
         [this](const Args& a) {
             NeedArgs(a, 2, "step SECONDS|1/N");
-            const auto slash = a[1].find('/');
-            if (slash != std::string::npos) {
-                host_.SetStep(ParseInt(a[1].substr(0, slash)), ParseInt(a[1].substr(slash + 1)));
-            } else {
-                // Decimal steps are taken in microseconds.
-                host_.SetStep(std::llround(ParseNumber(a[1]) * 1e6), 1'000'000);
-            }
+            const Step step = ParseStep(a[1]);
+            host_.SetStep(step.numerator, step.denominator);
         },
         "step SECONDS|1/N");
     AddCommand(
         "tap",
         [this](const Args& a) {
             NeedArgs(a, 2, "tap NODE");
-            NodeArg(a[1]);
+            // A tap that could do nothing is a mistake in the scenario, not a pass.
+            const platform::Node& node = NodeArg(a[1]);
+            const auto* bindings = Scene().BindingsOf(node);
+            if (bindings == nullptr || bindings->empty()) {
+                throw ScenarioError("cannot tap \"" + a[1] + "\": it is not a button (no bindings)");
+            }
+            if (!node.activeInHierarchy()) {
+                const platform::Node* hidden = &node;
+                while (hidden->activeSelf()) {
+                    hidden = hidden->parent();
+                }
+                throw ScenarioError("cannot tap \"" + a[1] + "\": it is hidden" +
+                                    (hidden == &node ? std::string()
+                                                     : " (\"" + hidden->id() + "\" is hidden)"));
+            }
             InjectAndRun(engine::input::Tap{a[1]});
         },
         "tap NODE");
@@ -222,8 +295,8 @@ ScenarioRunner::ScenarioRunner(SimHost& host, std::ostream& out) : host_(host), 
             }
             NodeArg(a[1]);
             const int count = a.size() == 5 ? ParseInt(a[4]) : 1;
-            const auto dx = static_cast<float>(ParseNumber(a[2]));
-            const auto dy = static_cast<float>(ParseNumber(a[3]));
+            const auto dx = ParseDrag(a[2]);
+            const auto dy = ParseDrag(a[3]);
             for (int i = 0; i < count; ++i) {
                 InjectAndRun(engine::input::Drag{a[1], dx, dy, i == 0});
             }
@@ -277,7 +350,7 @@ ScenarioRunner::ScenarioRunner(SimHost& host, std::ostream& out) : host_(host), 
                 host_.engine().SetPlatform(p);
             } else if (a[1] == "screen") {
                 NeedArgs(a, 4, "set screen W H");
-                host_.engine().SetScreen({ParseInt(a[2]), ParseInt(a[3])});
+                host_.engine().SetScreen({ParseScreenSide(a[2]), ParseScreenSide(a[3])});
             } else if (a[1] == "static") {
                 NeedArgs(a, 4, "set static Class.field VALUE");
                 const platform::StaticInfo* s = host_.registry().FindStatic(a[2]);
@@ -365,9 +438,22 @@ ScenarioRunner::ScenarioRunner(SimHost& host, std::ostream& out) : host_(host), 
         "scene",
         [this](const Args&) {
             const auto& s = Scene();
-            return s.number >= 0 ? std::to_string(s.number) : s.source();
+            return s.number >= 0 ? std::to_string(s.number) : ScenarioPath(s.source());
         },
         0);
+    // A scene file is named relative to the scenario, as `scene FILE` takes it.
+    AddExpect("scene", [this](const Args& a) {
+        NeedArgs(a, 1, "expect scene NUMBER|FILE");
+        const auto& s = Scene();
+        const bool same =
+            IsInt(a[0]) ? s.number == ParseInt(a[0])
+                        : s.number < 0 && SamePath(s.source(), Resolve(a[0]));
+        if (!same) {
+            const std::string got =
+                s.number >= 0 ? std::to_string(s.number) : ScenarioPath(s.source());
+            throw ExpectationFailed("scene: expected \"" + a[0] + "\", got \"" + got + "\"");
+        }
+    });
     AddPrint(
         "time",
         [this](const Args&) {
@@ -410,6 +496,15 @@ void ScenarioRunner::AddExpect(const std::string& what, Command check) {
     expects_[what] = std::move(check);
 }
 
+std::string ScenarioRunner::ScenarioPath(const std::string& path) const {
+    if (baseDir_.empty()) {
+        return path;
+    }
+    std::error_code ec;
+    const auto rel = std::filesystem::relative(path, baseDir_, ec);
+    return ec || rel.empty() ? path : rel.string();
+}
+
 std::string ScenarioRunner::Resolve(const std::string& path) const {
     std::filesystem::path p(path);
     if (p.is_absolute() || baseDir_.empty()) {
@@ -421,7 +516,8 @@ std::string ScenarioRunner::Resolve(const std::string& path) const {
 engine::Scene& ScenarioRunner::Scene() {
     engine::Scene* s = host_.engine().scene();
     if (s == nullptr) {
-        throw ScenarioError("no scene loaded yet");
+        throw ScenarioError(host_.engine().stopped() ? "the app has quit: there is no scene"
+                                                     : "no scene loaded yet");
     }
     return *s;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <map>
@@ -46,6 +47,8 @@ public:
     std::ostream& out() { return out_; }
     // Resolves a path given in a scenario against the scenario's folder.
     std::string Resolve(const std::string& path) const;
+    // A path as the scenario would name it: relative to its folder.
+    std::string ScenarioPath(const std::string& path) const;
 
     static Args Tokenize(const std::string& line);
 
@@ -76,6 +79,17 @@ std::string FormatColor(const platform::Color& c);
 
 // Argument parsers for scenario commands; they raise ScenarioError on bad text.
 double ParseNumber(const std::string& s);
+// A frame step, "1/60" or "0.02": 1 ms to 1 s.
+struct Step {
+    std::int64_t numerator = 1;
+    std::int64_t denominator = 60;
+};
+Step ParseStep(const std::string& s);
+// Seconds to advance by: 0 to SimHost::kMaxAdvanceSeconds.
+double ParseSeconds(const std::string& s);
+// A side of the screen in pixels, so that a picture of it fits in memory.
+constexpr int kMaxScreenSide = 4096;
+int ParseScreenSide(const std::string& s);
 int ParseInt(const std::string& s);
 bool ParseBool(const std::string& s);
 std::string FormatFloat(float v);

@@ -1,40 +1,116 @@
 #include "host/sim/sim_host.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <numeric>
 #include <random>
+#include <stdexcept>
 #include <system_error>
 
 #include "engine/content_folder.h"
+#include "host/common/atomic_write.h"
 
 namespace sim {
 namespace {
 
-std::filesystem::path MakeTemporaryFolder(const char* tag) {
+constexpr std::string_view kTags[] = {"storage", "gallery"};
+
+// The process id in "catalogue-TAG-PID-NUMBER", the name of a sim run's
+// temporary folder, else 0.
+long FolderOwner(std::string_view name) {
+    for (const std::string_view tag : kTags) {
+        const std::string prefix = "catalogue-" + std::string(tag) + "-";
+        if (!name.starts_with(prefix)) {
+            continue;
+        }
+        const std::string_view rest = name.substr(prefix.size());
+        const auto dash = rest.find('-');
+        if (dash == std::string_view::npos || dash == 0 || dash + 1 == rest.size() ||
+            rest[0] == '0') {
+            return 0;
+        }
+        long pid = 0;
+        unsigned long number = 0;
+        auto [p, ec] = std::from_chars(rest.data(), rest.data() + dash, pid);
+        auto [q, ec2] = std::from_chars(rest.data() + dash + 1, rest.data() + rest.size(), number);
+        if (ec != std::errc() || p != rest.data() + dash || ec2 != std::errc() ||
+            q != rest.data() + rest.size()) {
+            return 0;
+        }
+        return pid;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int SweepTemporaryFolders(const std::filesystem::path& base) {
+    int removed = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(base, ec)) {
+        const long owner = FolderOwner(entry.path().filename().string());
+        if (owner == 0 || owner == ::getpid() || host::ProcessAlive(owner)) {
+            continue;
+        }
+        const int fd = ::open(entry.path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            continue;
+        }
+        struct stat st {};
+        // A run holds its folder locked for its whole life.
+        if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            std::error_code rec;
+            if (std::filesystem::remove_all(entry.path(), rec) > 0 && !rec) {
+                ++removed;
+            }
+        }
+        ::close(fd);
+    }
+    return removed;
+}
+
+SimHost::TemporaryFolder SimHost::MakeTemporaryFolder(const char* tag) {
     std::random_device rd;
     std::error_code ec;
     const auto base = std::filesystem::temp_directory_path(ec);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        auto p = base / ("catalogue-" + std::string(tag) + "-" + std::to_string(rd()));
+        auto p = base / ("catalogue-" + std::string(tag) + "-" + std::to_string(::getpid()) + "-" +
+                         std::to_string(rd()));
         if (std::filesystem::create_directory(p, ec)) {
-            return p;
+            const int fd = ::open(p.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd >= 0) {
+                ::flock(fd, LOCK_EX);
+            }
+            return {p, fd};
         }
     }
     throw std::runtime_error("cannot make a temporary folder");
 }
-
-}  // namespace
 
 SimHost::SimHost(const platform::ScriptRegistry& registry, SimOptions options, Installer install)
     : registry_(registry), options_(std::move(options)) {
     if (options_.packaged.empty()) {
         options_.packaged = options_.content / "packaged";
     }
+    if (options_.storage.empty() || options_.gallery.empty()) {
+        // What killed runs left; live runs hold theirs locked.
+        std::error_code ec;
+        SweepTemporaryFolders(std::filesystem::temp_directory_path(ec));
+    }
     if (options_.storage.empty()) {
-        options_.storage = MakeTemporaryFolder("storage");
-        temporaries_.push_back(options_.storage);
+        temporaries_.push_back(MakeTemporaryFolder("storage"));
+        options_.storage = temporaries_.back().path;
+    } else {
+        host::SweepTemporaries(options_.storage.string());
     }
     if (options_.gallery.empty()) {
-        options_.gallery = MakeTemporaryFolder("gallery");
-        temporaries_.push_back(options_.gallery);
+        temporaries_.push_back(MakeTemporaryFolder("gallery"));
+        options_.gallery = temporaries_.back().path;
     }
     engine::HostHooks hooks;
     hooks.scenePath = [this](int n) { return ScenePath(n); };
@@ -60,7 +136,10 @@ SimHost::~SimHost() {
     services_.clear();
     std::error_code ec;
     for (const auto& t : temporaries_) {
-        std::filesystem::remove_all(t, ec);
+        std::filesystem::remove_all(t.path, ec);
+        if (t.lock >= 0) {
+            ::close(t.lock);
+        }
     }
 }
 
@@ -68,7 +147,20 @@ std::optional<std::string> SimHost::ScenePath(int number) const {
     return engine::FindScene(options_.content, number);
 }
 
+bool SimHost::StepInRange(std::int64_t numerator, std::int64_t denominator) {
+    return numerator >= 1 && denominator >= 1 && numerator <= kMaxStepTerm &&
+           denominator <= kMaxStepTerm && numerator <= denominator &&
+           numerator * kMinStepPerSecond >= denominator;
+}
+
 void SimHost::SetStep(std::int64_t numerator, std::int64_t denominator) {
+    if (!StepInRange(numerator, denominator)) {
+        throw std::out_of_range("frame step " + std::to_string(numerator) + "/" +
+                                std::to_string(denominator) + " is not from 1 ms to 1 s");
+    }
+    const std::int64_t common = std::gcd(numerator, denominator);
+    numerator /= common;
+    denominator /= common;
     baseNanos_ = engine_->timeNanos();
     stepFrames_ = 0;
     stepNum_ = numerator;
@@ -81,9 +173,12 @@ void SimHost::RunFrame() {
         engine_->Frame(0);
         return;
     }
-    // Time is worked out from the frame count, so it never drifts.
+    // Time is worked out from the frame count, so it never drifts; the step's
+    // nanoseconds are split into whole and remainder so the product cannot overflow.
     ++stepFrames_;
-    const std::int64_t target = baseNanos_ + stepFrames_ * stepNum_ * 1'000'000'000 / stepDen_;
+    const std::int64_t nanos = stepNum_ * 1'000'000'000;
+    const std::int64_t target = baseNanos_ + stepFrames_ * (nanos / stepDen_) +
+                                stepFrames_ * (nanos % stepDen_) / stepDen_;
     engine_->Frame(target - engine_->timeNanos());
 }
 
@@ -94,6 +189,9 @@ void SimHost::Frames(int count) {
 }
 
 void SimHost::Advance(double seconds) {
+    if (!(seconds >= 0 && seconds <= kMaxAdvanceSeconds)) {
+        throw std::out_of_range("cannot advance by " + std::to_string(seconds) + " seconds");
+    }
     if (!ranFirstFrame_) {
         RunFrame();
     }

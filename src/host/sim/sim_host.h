@@ -51,13 +51,20 @@ public:
     const platform::ScriptRegistry& registry() const { return registry_; }
     const SimOptions& options() const { return options_; }
 
-    // Frame step as a fraction of a second (default 1/60).
+    // The frame steps and advances the host takes; anything else is refused
+    // with std::out_of_range, as it would overflow the clock or never end.
+    static constexpr std::int64_t kMaxStepTerm = 1'000'000;  // numerator and denominator
+    static constexpr std::int64_t kMinStepPerSecond = 1000;  // at least 1 ms
+    static constexpr double kMaxAdvanceSeconds = 3600;
+
+    // Frame step as a fraction of a second (default 1/60), from 1 ms to 1 s.
     void SetStep(std::int64_t numerator, std::int64_t denominator);
+    static bool StepInRange(std::int64_t numerator, std::int64_t denominator);
     // The first frame runs at time 0; each later one a step on.
     void RunFrame();
     void Frames(int count);
-    // Runs frames until engine time has moved on by `seconds` (the first
-    // frame of the process, at time 0, comes on top when none ran yet).
+    // Runs frames until engine time has moved on by `seconds`, 0 to an hour
+    // (the first frame of the process, at time 0, comes on top when none ran yet).
     void Advance(double seconds);
 
     bool Boot(int number) { return engine_->Boot(number); }
@@ -85,8 +92,20 @@ private:
     std::int64_t stepFrames_ = 0;  // frames run at the current step
     std::int64_t baseNanos_ = 0;   // engine time when the step was set
     bool ranFirstFrame_ = false;
-    std::vector<std::filesystem::path> temporaries_;
+
+    // A fresh folder, "<tmp>/catalogue-TAG-PID-N", locked while this host lives.
+    struct TemporaryFolder {
+        std::filesystem::path path;
+        int lock = -1;
+    };
+    static TemporaryFolder MakeTemporaryFolder(const char* tag);
+    std::vector<TemporaryFolder> temporaries_;
 };
+
+// Removes the temporary folders of sim runs that were killed, in `base`:
+// only those named as a run names them, whose process is gone and that no
+// run holds locked. Returns how many were removed.
+int SweepTemporaryFolders(const std::filesystem::path& base);
 
 // Installs every service fake into the host (one line per service).
 void InstallFakes(SimHost& host);

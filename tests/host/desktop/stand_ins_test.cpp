@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -121,6 +122,35 @@ TEST(StandIns, LeaveNoFolderBehindAndStartNoOpener) {
               "1DetailedPlayerAnimations.mcpack\n");
     EXPECT_FALSE(std::filesystem::exists(storage));
     EXPECT_FALSE(std::filesystem::exists(gallery));
+}
+
+}  // namespace
+
+namespace {
+
+// The analytics file a run of the stand-ins writes, read before its storage goes.
+std::string AnalyticsLines(std::uint64_t seed) {
+    desktop::ServiceSettings settings;
+    settings.seed = seed;
+    sim::SimHost host(Registry(), Options(),
+                      [settings](sim::SimHost& h) { desktop::InstallStandIns(h, settings); });
+    std::ostringstream out;
+    sim::ScenarioRunner runner(host, out);
+    const int status =
+        runner.RunText("scene ../analytics/analytics.json\nadvance 2.5\nprint stored analytics.jsonl\n",
+                       "analytics.scn", CATALOGUE_FIXTURES "/standins");
+    EXPECT_EQ(status, 0);
+    return out.str();
+}
+
+TEST(StandIns, AnalyticsFollowTheSeedAndTheEngineClock) {
+    const std::string first = AnalyticsLines(7);
+    const std::string again = AnalyticsLines(7);
+    const std::string other = AnalyticsLines(8);
+
+    EXPECT_EQ(first, again);
+    EXPECT_NE(first, other);
+    EXPECT_THAT(first, testing::HasSubstr("\"time\":\"1970-01-01T00:00:0"));
 }
 
 }  // namespace

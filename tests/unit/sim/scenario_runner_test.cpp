@@ -1,0 +1,187 @@
+#include "host/sim/scenario.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "app/register_scripts.h"
+#include "host/sim/fake_files.h"
+#include "platform/files.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+const platform::ScriptRegistry& Registry() {
+    static const platform::ScriptRegistry registry = [] {
+        platform::ScriptRegistry r;
+        RegisterScripts(r);
+        return r;
+    }();
+    return registry;
+}
+
+sim::SimOptions Options() {
+    return sim::SimOptions{CATALOGUE_FIXTURES, CATALOGUE_FIXTURES "/files/packaged", {}, {}};
+}
+
+struct Outcome {
+    int status = 0;
+    std::string out;
+    std::string errors;
+};
+
+// Runs scenario text on the sim's fakes; scene files are relative to fixtures/sim.
+Outcome RunScenario(const std::string& text, sim::SimOptions options = Options()) {
+    sim::SimHost host(Registry(), std::move(options));
+    std::ostringstream out;
+    sim::ScenarioRunner runner(host, out);
+    testing::internal::CaptureStderr();
+    Outcome o;
+    o.status = runner.RunText(text, "case.scn", CATALOGUE_FIXTURES "/sim");
+    o.errors = testing::internal::GetCapturedStderr();
+    o.out = out.str();
+    return o;
+}
+
+struct Case {
+    const char* name;
+    const char* text;
+    int status;
+    const char* error;  // part of the message, with the line; empty when none is wanted
+};
+
+class ScenarioLine : public testing::TestWithParam<Case> {};
+
+TEST_P(ScenarioLine, EndsAsItShould) {
+    const Case& c = GetParam();
+
+    const Outcome o = RunScenario(c.text);
+
+    EXPECT_EQ(o.status, c.status) << o.errors;
+    if (*c.error != '\0') {
+        EXPECT_THAT(o.errors, HasSubstr(c.error));
+    } else {
+        EXPECT_EQ(o.errors, "");
+    }
+}
+
+constexpr const char* kStepRange =
+    "a frame step is from 0.001 to 1 second, or N/M from 1/1000 to 1/1 with N and M up to 1000000";
+
+// Time and screen arguments the runner cannot carry out are line errors with
+// the accepted range, never a division by zero, an overflow or an endless run.
+INSTANTIATE_TEST_SUITE_P(
+    TimeAndScreen, ScenarioLine,
+    testing::Values(
+        Case{"StepOverZero", "step 1/0\n", 2, "case.scn:1: "},
+        Case{"StepZeroOverZero", "step 0/0\n", 2, "case.scn:1: "},
+        Case{"StepZero", "step 0\nadvance 1\n", 2, "case.scn:1: "},
+        Case{"StepZeroFraction", "step 0/60\nadvance 1\n", 2, "case.scn:1: "},
+        Case{"StepNegative", "step -0.5\n", 2, "case.scn:1: "},
+        Case{"StepNegativeFraction", "step -1/60\n", 2, "case.scn:1: "},
+        Case{"StepNaN", "step nan\n", 2, "case.scn:1: "},
+        Case{"StepHuge", "step 1e300\n", 2, "case.scn:1: "},
+        Case{"StepOverASecond", "step 2\n", 2, "case.scn:1: "},
+        Case{"StepBelowAMillisecond", "step 1/2000\n", 2, "case.scn:1: "},
+        Case{"StepTermsTooLarge", "step 9999999999/99999999999\n", 2, "case.scn:1: "},
+        Case{"StepOverflowingInt", "step 1/99999999999999999999\n", 2, "case.scn:1: "},
+        Case{"AdvanceHuge", "scene taps.json\nadvance 1e300\n", 2,
+             "case.scn:2: seconds are from 0 to 3600, not \"1e300\""},
+        Case{"AdvanceInfinite", "advance inf\n", 2, "case.scn:1: seconds are from 0 to 3600"},
+        Case{"AdvanceNaN", "advance nan\n", 2, "case.scn:1: seconds are from 0 to 3600"},
+        Case{"AdvanceNegative", "advance -1\n", 2, "case.scn:1: seconds are from 0 to 3600"},
+        Case{"AdvanceOverAnHour", "advance 3600.5\n", 2, "case.scn:1: seconds are from 0 to"},
+        Case{"ScreenTooLarge", "set screen 100000 100000\n", 2,
+             "case.scn:1: a screen side is from 1 to 4096 pixels, not \"100000\""},
+        Case{"ScreenEmpty", "set screen 1080 0\n", 2, "case.scn:1: a screen side is from 1"},
+        Case{"ScreenNegative", "set screen -5 10\n", 2, "case.scn:1: a screen side is from 1"},
+        Case{"DragHuge", "scene taps.json\ndrag exit 1e300 0\n", 2,
+             "case.scn:2: a drag is from -1000000 to 1000000 layout units"},
+        Case{"DragNaN", "scene taps.json\ndrag exit 0 nan\n", 2, "case.scn:2: a drag is from"},
+        // The edges are taken.
+        Case{"FastestStep", "step 1/1000\nadvance 0.01\nexpect frame 10\nexpect time 0.01\n", 0, ""},
+        Case{"SlowestStep", "step 1\nadvance 3600\nexpect time 3600\n", 0, ""},
+        Case{"DecimalStep", "step 0.25\nadvance 1\nexpect frame 4\nexpect time 1\n", 0, ""},
+        Case{"LargestScreen", "set screen 4096 4096\n", 0, ""},
+        // 9999 steps of 999999 us: the clock's product would pass 2^63 ns if
+        // it were not split.
+        Case{"LongRunAtAnOddStep", "step 0.999999\nframes 10000\nexpect time 9998.990001\n", 0,
+             ""}),
+    [](const testing::TestParamInfo<Case>& c) { return std::string(c.param.name); });
+
+TEST(ScenarioLine, StepErrorsGiveTheRange) {
+    for (const char* line : {"step 1/0", "step 0", "step nan", "step 1/2000", "step 3/2"}) {
+        const Outcome o = RunScenario(std::string(line) + "\n");
+
+        EXPECT_THAT(o.errors, HasSubstr(kStepRange)) << line;
+    }
+}
+
+// A check that cannot hold or a command that can do nothing is an error,
+// never a silent pass.
+INSTANTIATE_TEST_SUITE_P(
+    Checks, ScenarioLine,
+    testing::Values(
+        Case{"TapOnAHiddenButton", "scene taps.json\nframes 1\ntap off\n", 2,
+             "case.scn:3: cannot tap \"off\": it is hidden"},
+        Case{"TapInsideAHiddenPanel", "scene taps.json\nframes 1\ntap inside\n", 2,
+             "case.scn:3: cannot tap \"inside\": it is hidden (\"closed\" is hidden)"},
+        Case{"TapOnANodeWithoutBindings", "scene taps.json\nframes 1\ntap plain\n", 2,
+             "case.scn:3: cannot tap \"plain\": it is not a button (no bindings)"},
+        Case{"TapOnAMissingNode", "scene taps.json\ntap nothere\n", 2,
+             "case.scn:2: no node \"nothere\" in the scene"},
+        Case{"TapOnAShownButton", "scene taps.json\nframes 1\ntap exit\nexpect quit true\n", 0,
+             ""},
+        Case{"TapOnAButtonShownFromOutside",
+             "scene taps.json\nframes 1\nshow closed\ntap inside\nexpect quit true\n", 0, ""},
+        Case{"PrintSceneAfterQuit", "scene taps.json\nframes 1\ntap exit\nprint scene\n", 2,
+             "case.scn:4: the app has quit: there is no scene"},
+        Case{"PrintSceneBeforeAny", "print scene\n", 2, "case.scn:1: no scene loaded yet"},
+        Case{"ExpectSceneFileRelativeToTheScenario", "scene taps.json\nexpect scene taps.json\n",
+             0, ""},
+        Case{"ExpectSceneFileByAnotherSpelling",
+             "scene taps.json\nexpect scene ../sim/./taps.json\n", 0, ""},
+        Case{"ExpectSceneOtherFile", "scene taps.json\nexpect scene ../scenes/0-marker.json\n", 1,
+             "case.scn:2: expectation failed: scene: expected \"../scenes/0-marker.json\", got "
+             "\"taps.json\""},
+        Case{"ExpectSceneNumberOfAFileScene", "scene taps.json\nexpect scene 0\n", 1,
+             "scene: expected \"0\", got \"taps.json\""},
+        Case{"ExpectSceneNumber", "scene 0\nexpect scene 0\n", 0, ""}),
+    [](const testing::TestParamInfo<Case>& c) { return std::string(c.param.name); });
+
+TEST(ScenarioRunner, PrintsASceneFileAsTheScenarioNamesIt) {
+    const Outcome o = RunScenario("scene taps.json\nprint scene\n");
+
+    EXPECT_EQ(o.status, 0) << o.errors;
+    EXPECT_EQ(o.out, "taps.json\n");
+}
+
+TEST(ScenarioRunner, PackagedFolderWithATrailingSlashIsStillShortened) {
+    sim::SimHost host(Registry(), Options());
+    std::ostringstream out;
+    sim::ScenarioRunner runner(host, out);
+
+    ASSERT_EQ(runner.RunText("files packaged ../files/packaged/\nfiles storage st//\n", "case.scn",
+                             CATALOGUE_FIXTURES "/sim"),
+              0);
+
+    auto& files = platform::files();
+    EXPECT_EQ(sim::ShortPath(platform::Join(files.packagedFolder(), "furn.mcpack")),
+              "$packaged/furn.mcpack");
+    EXPECT_EQ(sim::ShortPath(platform::Join(files.storageFolder(), "a b.mcworld")),
+              "$storage/a b.mcworld");
+}
+
+TEST(SimHost, ReportsThePackageIdentifierItIsGiven) {
+    sim::SimOptions options = Options();
+    options.packageIdentifier = "org.example.second";
+
+    sim::SimHost host(Registry(), options);
+
+    EXPECT_EQ(host.engine().packageIdentifier(), "org.example.second");
+}
+
+}  // namespace
