@@ -1,5 +1,6 @@
 #include "host/common/atomic_write.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -8,11 +9,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <limits>
 #include <charconv>
 #include <cstdint>
-#include <dirent.h>
 #include <filesystem>
+#include <limits>
 #include <random>
 #include <utility>
 #include <vector>
@@ -100,7 +100,8 @@ long TempWriter(std::string_view name) {
     if (mark == std::string_view::npos || mark < 2 || mark - 1 > kStemBytes) {
         return 0;
     }
-    const std::string_view pid = name.substr(mark + kTempMark.size(), dash - mark - kTempMark.size());
+    const std::string_view pid =
+        name.substr(mark + kTempMark.size(), dash - mark - kTempMark.size());
     long value = 0;
     auto [p, ec] = std::from_chars(pid.data(), pid.data() + pid.size(), value);
     if (ec != std::errc() || p != pid.data() + pid.size() || value <= 0 || pid.front() == '0') {
@@ -265,8 +266,8 @@ int SweepTemporaries(const std::string& folder) {
         if (writer == 0 || writer == ::getpid() || ProcessAlive(writer)) {
             continue;
         }
-        const int fd = ::openat(dirFd, entry->d_name,
-                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const int fd =
+            ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
             continue;
         }

@@ -60,9 +60,10 @@ int ParseInt(const std::string& s) {
 }
 
 Step ParseStep(const std::string& s) {
-    const std::string range = "a frame step is from 0.001 to 1 second, or N/M from 1/1000 to 1/1 "
-                              "with N and M up to " +
-                              std::to_string(SimHost::kMaxStepTerm);
+    const std::string range =
+        "a frame step is from 0.001 to 1 second, or N/M from 1/1000 to 1/1 "
+        "with N and M up to " +
+        std::to_string(SimHost::kMaxStepTerm);
     Step step;
     const auto slash = s.find('/');
     if (slash != std::string::npos) {
@@ -217,16 +218,17 @@ ScenarioRunner::ScenarioRunner(SimHost& host, std::ostream& out) : host_(host), 
             const platform::Node& node = NodeArg(a[1]);
             const auto* bindings = Scene().BindingsOf(node);
             if (bindings == nullptr || bindings->empty()) {
-                throw ScenarioError("cannot tap \"" + a[1] + "\": it is not a button (no bindings)");
+                throw ScenarioError("cannot tap \"" + a[1] +
+                                    "\": it is not a button (no bindings)");
             }
             if (!node.activeInHierarchy()) {
                 const platform::Node* hidden = &node;
                 while (hidden->activeSelf()) {
                     hidden = hidden->parent();
                 }
-                throw ScenarioError("cannot tap \"" + a[1] + "\": it is hidden" +
-                                    (hidden == &node ? std::string()
-                                                     : " (\"" + hidden->id() + "\" is hidden)"));
+                throw ScenarioError(
+                    "cannot tap \"" + a[1] + "\": it is hidden" +
+                    (hidden == &node ? std::string() : " (\"" + hidden->id() + "\" is hidden)"));
             }
             InjectAndRun(engine::input::Tap{a[1]});
         },
@@ -445,9 +447,8 @@ ScenarioRunner::ScenarioRunner(SimHost& host, std::ostream& out) : host_(host), 
     AddExpect("scene", [this](const Args& a) {
         NeedArgs(a, 1, "expect scene NUMBER|FILE");
         const auto& s = Scene();
-        const bool same =
-            IsInt(a[0]) ? s.number == ParseInt(a[0])
-                        : s.number < 0 && SamePath(s.source(), Resolve(a[0]));
+        const bool same = IsInt(a[0]) ? s.number == ParseInt(a[0])
+                                      : s.number < 0 && SamePath(s.source(), Resolve(a[0]));
         if (!same) {
             const std::string got =
                 s.number >= 0 ? std::to_string(s.number) : ScenarioPath(s.source());

@@ -56,7 +56,8 @@ int SweepTemporaryFolders(const std::filesystem::path& base) {
         if (owner == 0 || owner == ::getpid() || host::ProcessAlive(owner)) {
             continue;
         }
-        const int fd = ::open(entry.path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int fd =
+            ::open(entry.path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) {
             continue;
         }
@@ -177,8 +178,8 @@ void SimHost::RunFrame() {
     // nanoseconds are split into whole and remainder so the product cannot overflow.
     ++stepFrames_;
     const std::int64_t nanos = stepNum_ * 1'000'000'000;
-    const std::int64_t target = baseNanos_ + stepFrames_ * (nanos / stepDen_) +
-                                stepFrames_ * (nanos % stepDen_) / stepDen_;
+    const std::int64_t target =
+        baseNanos_ + stepFrames_ * (nanos / stepDen_) + stepFrames_ * (nanos % stepDen_) / stepDen_;
     engine_->Frame(target - engine_->timeNanos());
 }
 

@@ -132,13 +132,13 @@ namespace {
 std::string AnalyticsLines(std::uint64_t seed) {
     desktop::ServiceSettings settings;
     settings.seed = seed;
-    sim::SimHost host(Registry(), Options(),
+    sim::SimHost host(testsupport::AppRegistry(), Options(),
                       [settings](sim::SimHost& h) { desktop::InstallStandIns(h, settings); });
     std::ostringstream out;
     sim::ScenarioRunner runner(host, out);
-    const int status =
-        runner.RunText("scene ../analytics/analytics.json\nadvance 2.5\nprint stored analytics.jsonl\n",
-                       "analytics.scn", CATALOGUE_FIXTURES "/standins");
+    const int status = runner.RunText(
+        "scene ../analytics/analytics.json\nadvance 2.5\nprint stored analytics.jsonl\n",
+        "analytics.scn", CATALOGUE_FIXTURES "/standins");
     EXPECT_EQ(status, 0);
     return out.str();
 }

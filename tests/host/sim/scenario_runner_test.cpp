@@ -1,30 +1,26 @@
-#include "host/sim/scenario.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 
-#include "app/register_scripts.h"
 #include "host/sim/fake_files.h"
+#include "host/sim/scenario.h"
 #include "platform/files.h"
+#include "support/app_host.h"
 
 namespace {
 
 using testing::HasSubstr;
 
 const platform::ScriptRegistry& Registry() {
-    static const platform::ScriptRegistry registry = [] {
-        platform::ScriptRegistry r;
-        RegisterScripts(r);
-        return r;
-    }();
-    return registry;
+    return testsupport::AppRegistry();
 }
 
 sim::SimOptions Options() {
-    return sim::SimOptions{CATALOGUE_FIXTURES, CATALOGUE_FIXTURES "/files/packaged", {}, {}};
+    sim::SimOptions o = testsupport::FixtureOptions();
+    o.packaged = CATALOGUE_FIXTURES "/files/packaged";
+    return o;
 }
 
 struct Outcome {
@@ -102,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
              "case.scn:2: a drag is from -1000000 to 1000000 layout units"},
         Case{"DragNaN", "scene taps.json\ndrag exit 0 nan\n", 2, "case.scn:2: a drag is from"},
         // The edges are taken.
-        Case{"FastestStep", "step 1/1000\nadvance 0.01\nexpect frame 10\nexpect time 0.01\n", 0, ""},
+        Case{"FastestStep", "step 1/1000\nadvance 0.01\nexpect frame 10\nexpect time 0.01\n", 0,
+             ""},
         Case{"SlowestStep", "step 1\nadvance 3600\nexpect time 3600\n", 0, ""},
         Case{"DecimalStep", "step 0.25\nadvance 1\nexpect frame 4\nexpect time 1\n", 0, ""},
         Case{"LargestScreen", "set screen 4096 4096\n", 0, ""},
@@ -133,15 +130,14 @@ INSTANTIATE_TEST_SUITE_P(
              "case.scn:3: cannot tap \"plain\": it is not a button (no bindings)"},
         Case{"TapOnAMissingNode", "scene taps.json\ntap nothere\n", 2,
              "case.scn:2: no node \"nothere\" in the scene"},
-        Case{"TapOnAShownButton", "scene taps.json\nframes 1\ntap exit\nexpect quit true\n", 0,
-             ""},
+        Case{"TapOnAShownButton", "scene taps.json\nframes 1\ntap exit\nexpect quit true\n", 0, ""},
         Case{"TapOnAButtonShownFromOutside",
              "scene taps.json\nframes 1\nshow closed\ntap inside\nexpect quit true\n", 0, ""},
         Case{"PrintSceneAfterQuit", "scene taps.json\nframes 1\ntap exit\nprint scene\n", 2,
              "case.scn:4: the app has quit: there is no scene"},
         Case{"PrintSceneBeforeAny", "print scene\n", 2, "case.scn:1: no scene loaded yet"},
-        Case{"ExpectSceneFileRelativeToTheScenario", "scene taps.json\nexpect scene taps.json\n",
-             0, ""},
+        Case{"ExpectSceneFileRelativeToTheScenario", "scene taps.json\nexpect scene taps.json\n", 0,
+             ""},
         Case{"ExpectSceneFileByAnotherSpelling",
              "scene taps.json\nexpect scene ../sim/./taps.json\n", 0, ""},
         Case{"ExpectSceneOtherFile", "scene taps.json\nexpect scene ../scenes/0-marker.json\n", 1,
@@ -177,7 +173,7 @@ TEST(ScenarioRunner, PackagedFolderWithATrailingSlashIsStillShortened) {
 
 TEST(SimHost, ReportsThePackageIdentifierItIsGiven) {
     sim::SimOptions options = Options();
-    options.packageIdentifier = "org.example.second";
+    options.build.packageId = "org.example.second";
 
     sim::SimHost host(Registry(), options);
 
