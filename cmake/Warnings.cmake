@@ -8,3 +8,11 @@ if(CATALOGUE_SANITIZE)
                         -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 endif()
+
+if(CATALOGUE_FUZZ)
+    # clang 14 cannot emit coverage tables for coroutines with -fsanitize=function
+    # ("Cannot represent a difference across sections"); the rest of UBSan stays.
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function
+                        -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
