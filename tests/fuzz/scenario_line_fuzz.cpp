@@ -12,6 +12,7 @@
 #include <streambuf>
 #include <string>
 
+#include "app/build_facts.h"
 #include "app/register_scripts.h"
 #include "host/sim/scenario.h"
 #include "host/sim/sim_host.h"
@@ -97,8 +98,8 @@ bool Runnable(const sim::ScenarioRunner::Args& a) {
                 s.starts_with(CATALOGUE_FUZZ_CONTENT "/"));
     }
     if (c == "files" || c == "gallery") {
-        return a.size() < 2 || (a[1] != "packaged" && a[1] != "storage" && a[1] != "web" &&
-                                a[1] != "folder");
+        return a.size() < 2 ||
+               (a[1] != "packaged" && a[1] != "storage" && a[1] != "web" && a[1] != "folder");
     }
     if (c == "advance") {
         return a.size() != 2 || Small(a[1], 3);
@@ -150,8 +151,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::streambuf* err = std::cerr.rdbuf(&null);
     {
-        sim::SimOptions options{CATALOGUE_FUZZ_CONTENT,
-                                CATALOGUE_FUZZ_TESTS "/fixtures/files/packaged", {}, {}};
+        sim::SimOptions options;
+        options.content = CATALOGUE_FUZZ_CONTENT;
+        options.packaged = CATALOGUE_FUZZ_TESTS "/fixtures/files/packaged";
+        options.build = AppBuildFacts();
         sim::SimHost host(Registry(), options);
         sim::ScenarioRunner runner(host, quiet);
         const int status = runner.RunText(text, "fuzz.scn", kBase);

@@ -16,6 +16,8 @@
 
 namespace {
 
+using testsupport::TempFolder;
+
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::UnorderedElementsAre;

@@ -15,6 +15,8 @@
 
 namespace {
 
+using testsupport::TempFolder;
+
 // The id of a process that has ended and been reaped.
 long DeadPid() {
     const pid_t child = ::fork();
