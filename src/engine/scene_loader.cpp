@@ -254,15 +254,15 @@ private:
         }
         for (std::size_t i = 0; i < texts.size(); ++i) {
             const std::string_view code = texts.keyAt(i);
-            const std::string tail = "/texts/" + std::string(code);
+            const auto tail = [code] { return "/texts/" + std::string(code); };
             std::size_t at = 0;
             while (at < kLabelLanguages.size() && kLabelLanguages[at].first != code) {
                 ++at;
             }
             if (at == kLabelLanguages.size()) {
-                Error(w, tail, "not a language: ru, es, pt or ar");
+                Error(w, tail(), "not a language: ru, es, pt or ar");
             } else if (!texts.valueAt(i).isString()) {
-                Error(w, tail, "must be text");
+                Error(w, tail(), "must be text");
             } else {
                 n.texts[at] = texts.valueAt(i).text();
             }
@@ -465,27 +465,37 @@ private:
         return false;
     }
 
-    // `tail` is the field's place after the script's, e.g. "/fields/one/2".
+    // A field's place after the script's, e.g. "/fields/one/2", written out
+    // only for a fault.
+    static std::string FieldTail(std::string_view name, std::optional<std::size_t> element) {
+        std::string tail = "/fields/" + std::string(name);
+        if (element) {
+            tail += "/" + std::to_string(*element);
+        }
+        return tail;
+    }
+
     void CheckRef(JsonRef value, const platform::FieldInfo& f, const Where& w,
-                  const std::string& tail) {
+                  std::string_view name, std::optional<std::size_t> element) {
+        const auto tail = [&] { return FieldTail(name, element); };
         if (!value.isString()) {
-            Error(w, tail, "a reference is a node id (text)");
+            Error(w, tail(), "a reference is a node id (text)");
             return;
         }
         const std::string_view id = value.text();
         auto it = byId.find(id);
         if (it == byId.end()) {
-            Error(w, tail, "no node with id \"" + std::string(id) + "\"");
+            Error(w, tail(), "no node with id \"" + std::string(id) + "\"");
             return;
         }
         const NodeDesc& n = nodes[it->second];
         if (f.list) {
             if (f.rule == platform::ElementRule::LabelOrImage && !n.label && !n.image) {
-                Error(w, tail, "node \"" + std::string(id) + "\" has neither label nor image");
+                Error(w, tail(), "node \"" + std::string(id) + "\" has neither label nor image");
             }
         } else if (!HasPart(n, f.kind)) {
             Error(
-                w, tail,
+                w, tail(),
                 "node \"" + std::string(id) + "\" is not a " + std::string(platform::Name(f.kind)));
         }
     }
@@ -514,17 +524,17 @@ private:
                     continue;
                 }
                 given.push_back(name);
-                const std::string tail = "/fields/" + std::string(name);
                 if (f->list) {
                     if (!value.isArray()) {
-                        Error(w, tail, "\"" + std::string(name) + "\" is a list of node ids");
+                        Error(w, FieldTail(name, std::nullopt),
+                              "\"" + std::string(name) + "\" is a list of node ids");
                         continue;
                     }
                     for (std::size_t e = 0; e < value.size(); ++e) {
-                        CheckRef(value[e], *f, w, tail + "/" + std::to_string(e));
+                        CheckRef(value[e], *f, w, name, e);
                     }
                 } else {
-                    CheckRef(value, *f, w, tail);
+                    CheckRef(value, *f, w, name, std::nullopt);
                 }
             }
         }
