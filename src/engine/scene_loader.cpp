@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -732,9 +733,20 @@ std::unique_ptr<Scene> LoadSceneFile(const std::string& path,
     if (!in) {
         throw SceneError({path + ": cannot be read"});
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return LoadSceneText(text.str(), path, registry, language);
+    // Read into one string of the file's size: a stream buffer and its copy
+    // would hold the text three times over at the peak.
+    std::string text;
+    std::error_code ec;
+    if (const auto size = std::filesystem::file_size(path, ec); !ec) {
+        text.resize(static_cast<std::size_t>(size));
+        in.read(text.data(), static_cast<std::streamsize>(size));
+        text.resize(static_cast<std::size_t>(in.gcount()));
+    } else {
+        std::ostringstream s;
+        s << in.rdbuf();
+        text = s.str();
+    }
+    return LoadSceneText(text, path, registry, language);
 }
 
 std::vector<std::string> CheckSceneFile(const std::string& path,
