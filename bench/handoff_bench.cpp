@@ -229,14 +229,18 @@ public:
         options.build = AppBuildFacts();
         host_ = std::make_unique<sim::SimHost>(registry_, options);
         // The desktop's services in place of the sim's fakes.
-        platform::SetFiles(&files_);
-        platform::SetJava(&java_);
+        scopes_.Add(host_->engine().services().Provide(files_));
+        scopes_.Add(host_->engine().services().Provide(java_));
         if (!host_->BootFile(scene.string())) {
             throw std::runtime_error("cannot load the hand-off scene");
         }
         host_->RunFrame();
     }
-    ~HandOff() { host_.reset(); }
+    ~HandOff() {
+        host_->engine().Shutdown();
+        scopes_.clear();
+        host_.reset();
+    }
 
     double Once() {
         const std::size_t before = opened_.size();
@@ -264,6 +268,7 @@ private:
     host::DesktopJava java_;
     std::vector<std::string> opened_;
     std::unique_ptr<sim::SimHost> host_;
+    platform::ServiceScopes scopes_;  // over the sim's fakes, for the host's life
 };
 
 }  // namespace

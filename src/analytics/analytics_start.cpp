@@ -21,7 +21,7 @@ AnalyticsStart::AnalyticsStart() : ANALYTICS_API_KEY(settings::kAnalyticsApiKey)
 // Nothing here checks a result: a failed record shows in its status line
 // only, and the steps after it run all the same.
 void AnalyticsStart::Start() {
-    platform::Analytics& service = platform::analytics();
+    platform::Analytics& service = services().analytics();
 
     platform::AnalyticsOptions options;
     options.crashReporting = true;
@@ -31,47 +31,47 @@ void AnalyticsStart::Start() {
     service.configure(options);
     service.start(ANALYTICS_API_KEY);
 
-    platform::Log("AgentVersion: " + std::to_string(service.agentVersion()));
-    platform::Log("ReleaseVersion: " + service.releaseVersion());
+    engine().Log("AgentVersion: " + std::to_string(service.agentVersion()));
+    engine().Log("ReleaseVersion: " + service.releaseVersion());
 
     service.setReportLocation(true);
     service.setUserProperty(platform::UserProperty::RegisteredUser, "True");
-    service.setMessagingListener(std::make_unique<MyMessagingListener>());
+    service.setMessagingListener(std::make_unique<MyMessagingListener>(engine()));
 
     const platform::RecordStatus status = service.recordEvent(kStartEvent);
-    platform::Log("Start event status: " + std::string(platform::Name(status)));
+    engine().Log("Start event status: " + std::string(platform::Name(status)));
 
     const platform::EventParameters parameters{
         {"Author", std::string(platform::kAnalyticsProductName)},
         {"Status", "Registered"},
     };
     const platform::RecordStatus timed = service.recordEvent(kTimedEvent, parameters, true);
-    platform::Log("Timed event status: " + std::string(platform::Name(timed)));
+    engine().Log("Timed event status: " + std::string(platform::Name(timed)));
     service.endTimedEvent(kTimedEvent);
 }
 
 bool AnalyticsStart::MyMessagingListener::onNotificationReceived(
     const platform::PushMessage& message) {
-    platform::Log(Line("notification received: ") + message.title);
+    engine().Log(Line("notification received: ") + message.title);
     return false;
 }
 
 bool AnalyticsStart::MyMessagingListener::onNotificationClicked(
     const platform::PushMessage& message) {
-    platform::Log(Line("notification clicked: ") + message.title);
+    engine().Log(Line("notification clicked: ") + message.title);
     return false;
 }
 
 void AnalyticsStart::MyMessagingListener::onNotificationCancelled(
     const platform::PushMessage& message) {
-    platform::Log(Line("notification cancelled: ") + message.title);
+    engine().Log(Line("notification cancelled: ") + message.title);
 }
 
 void AnalyticsStart::MyMessagingListener::onTokenRefresh(std::string_view /*token*/) {
-    platform::Log(Line("push token refreshed"));
+    engine().Log(Line("push token refreshed"));
 }
 
 void AnalyticsStart::MyMessagingListener::onNonServiceNotificationReceived(
     const platform::PushMessage& /*message*/) {
-    platform::Log(Line("notification from another sender received"));
+    engine().Log(Line("notification from another sender received"));
 }

@@ -15,13 +15,19 @@ public:
     void Start() override;
 
     // Answers the service's push-messaging callbacks with debug lines only.
+    // Logs through the engine of the script that made it.
     class MyMessagingListener : public platform::MessagingListener {
     public:
+        explicit MyMessagingListener(platform::EngineApi& engine) : engine_(engine) {}
         bool onNotificationReceived(const platform::PushMessage& message) override;
         bool onNotificationClicked(const platform::PushMessage& message) override;
         void onNotificationCancelled(const platform::PushMessage& message) override;
         void onTokenRefresh(std::string_view token) override;
         void onNonServiceNotificationReceived(const platform::PushMessage& message) override;
+
+    private:
+        platform::EngineApi& engine() const { return engine_; }
+        platform::EngineApi& engine_;
     };
 
     static constexpr std::string_view kStartEvent = "AppStarted";

@@ -28,7 +28,8 @@ void SetAbout1::OnEnable() {
     if (mod < 1 || mod > 4) {
         return;
     }
-    AboutMode.SetText(kDescriptions[static_cast<std::size_t>(mod - 1)].For(GetDisplayLanguage()));
+    AboutMode.SetText(kDescriptions[static_cast<std::size_t>(mod - 1)].For(
+        DisplayLanguageFor(engine().systemLanguage())));
 }
 
 void SetSelectModName::Describe(platform::ClassBuilder<SetSelectModName>& b) {

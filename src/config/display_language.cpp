@@ -2,10 +2,6 @@
 
 #include "platform/engine.h"
 
-DisplayLanguage GetDisplayLanguage() {
-    return DisplayLanguageFor(platform::GetSystemLanguage());
-}
-
 DisplayLanguage DisplayLanguageFor(platform::SystemLanguage language) {
     switch (language) {
         case platform::SystemLanguage::Russian: return DisplayLanguage::Russian;

@@ -6,10 +6,8 @@
 
 enum class DisplayLanguage { English, Russian, Spanish, Portuguese, Arabic };
 
-// The display language for the system language now: Russian, Spanish,
-// Portuguese and Arabic are tested in this order; anything else is English.
-DisplayLanguage GetDisplayLanguage();
-// The same rule for a given system language.
+// The display language for a system language: Russian, Spanish, Portuguese
+// and Arabic are tested in this order; anything else is English.
 DisplayLanguage DisplayLanguageFor(platform::SystemLanguage language);
 
 // One text per display language, picked by the same rule.

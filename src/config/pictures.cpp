@@ -63,7 +63,7 @@ void SetScreen::OnEnable() {
         case 4: SetAll({&one3, &two3, &three3}, true); break;
         default: break;
     }
-    platform::Log(std::to_string(SelectMod::MOD));
+    engine().Log(std::to_string(SelectMod::MOD));
 }
 
 void SetSkinImage::Describe(platform::ClassBuilder<SetSkinImage>& b) {
@@ -83,5 +83,5 @@ void SetSkinImage::OnEnable() {
         default: break;
     }
     // The add-on number, not the skin number, as the other picture script does.
-    platform::Log(std::to_string(SelectMod::MOD));
+    engine().Log(std::to_string(SelectMod::MOD));
 }

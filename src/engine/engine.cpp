@@ -7,13 +7,10 @@
 namespace engine {
 
 Engine::Engine(const platform::ScriptRegistry& registry, HostHooks hooks)
-    : registry_(registry), hooks_(std::move(hooks)) {
-    platform::SetEngine(this);
-}
+    : registry_(registry), hooks_(std::move(hooks)) {}
 
 Engine::~Engine() {
     Shutdown();
-    platform::SetEngine(nullptr);
 }
 
 void Engine::Log(std::string_view line) {
@@ -74,11 +71,23 @@ bool Engine::Replace(std::unique_ptr<Scene> next) {
         scene_.reset();
     }
     scene_ = std::move(next);
+    scene_->AttachTo(*this);
     scene_->EnableAtBuild();
     return true;
 }
 
+bool Engine::ServicesComplete() {
+    const std::vector<std::string> missing = services_.Missing();
+    for (const std::string& line : missing) {
+        LogError(line);
+    }
+    return missing.empty();
+}
+
 bool Engine::Boot(int number) {
+    if (!ServicesComplete()) {
+        return false;
+    }
     const auto path = hooks_.scenePath ? hooks_.scenePath(number) : std::nullopt;
     if (!path) {
         LogError("Scene " + std::to_string(number) + " is not in this build");
@@ -92,6 +101,9 @@ bool Engine::Boot(int number) {
 }
 
 bool Engine::BootFile(const std::string& path) {
+    if (!ServicesComplete()) {
+        return false;
+    }
     return Replace(Read(path));
 }
 
@@ -132,7 +144,7 @@ void Engine::RunStarts() {
         ScriptSlot& s = *scripts[i];
         if (!s.started && s.node->activeInHierarchy()) {
             s.started = true;
-            Guarded(s.type->name, "Start", [&] { s.script->Start(); });
+            Guarded(*this, s.type->name, "Start", [&] { s.script->Start(); });
         }
     }
 }
@@ -155,7 +167,7 @@ void Engine::Press(const platform::Node& node) {
         if (Halted()) {
             break;
         }
-        Guarded(b.target->type->name, b.handler->name,
+        Guarded(*this, b.target->type->name, b.handler->name,
                 [&] { b.handler->invoke(*b.target->script, b.arg); });
     }
 }
@@ -193,7 +205,7 @@ void Engine::Deliver(const input::Event& event) {
             }
             case platform::ArgKind::Boolean: arg.boolean = a == "true"; break;
         }
-        Guarded(slot->type->name, h->name, [&] { h->invoke(*slot->script, arg); });
+        Guarded(*this, slot->type->name, h->name, [&] { h->invoke(*slot->script, arg); });
         return;
     }
     if (const auto* drag = std::get_if<input::Drag>(&event)) {
@@ -209,9 +221,9 @@ void Engine::Deliver(const input::Event& event) {
                 continue;
             }
             if (drag->begin) {
-                Guarded(s->type->name, "OnBeginDrag", [&] { s->script->OnBeginDrag(pe); });
+                Guarded(*this, s->type->name, "OnBeginDrag", [&] { s->script->OnBeginDrag(pe); });
             }
-            Guarded(s->type->name, "OnDrag", [&] { s->script->OnDrag(pe); });
+            Guarded(*this, s->type->name, "OnDrag", [&] { s->script->OnDrag(pe); });
         }
     }
 }
@@ -230,7 +242,7 @@ void Engine::RunUpdates() {
             break;
         }
         if (s->node->activeInHierarchy()) {
-            Guarded(s->type->name, "Update", [&] { s->script->Update(); });
+            Guarded(*this, s->type->name, "Update", [&] { s->script->Update(); });
         }
     }
 }

@@ -12,6 +12,7 @@
 #include "engine/scene.h"
 #include "platform/engine.h"
 #include "platform/registry.h"
+#include "platform/services.h"
 
 namespace engine {
 
@@ -60,7 +61,7 @@ public:
     ~Engine() override;
 
     // Loads the first scene at once (no frame runs). Errors are logged; false
-    // when the scene could not be loaded.
+    // when the scene could not be loaded or a service is missing.
     bool Boot(int number);
     bool BootFile(const std::string& path);
     // Replaces the current scene at once with one already built.
@@ -110,6 +111,8 @@ public:
     void LoadScene(int number) override;
     void Quit() override { quit_ = true; }
     void OpenURL(std::string_view address) override;
+    // Filled by the host for the scope of each service, before Boot.
+    platform::Services& services() override { return services_; }
 
 private:
     struct PendingLoad {
@@ -128,9 +131,12 @@ private:
     bool Halted() const { return pendingLoad_.has_value() || quit_; }
     bool Replace(std::unique_ptr<Scene> next);
     std::unique_ptr<Scene> Read(const std::string& path);
+    bool ServicesComplete();
 
     const platform::ScriptRegistry& registry_;
     HostHooks hooks_;
+    // Declared before the scene, so that scripts never outlive the table.
+    platform::Services services_;
     std::unique_ptr<Scene> scene_;
     std::optional<PendingLoad> pendingLoad_;
     std::deque<input::Event> inputs_;

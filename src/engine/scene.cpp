@@ -38,7 +38,6 @@ ScriptSlot& Scene::AddScript(std::string name, const platform::ScriptClass& type
     slot->type = &type;
     slot->node = &node;
     slot->script = type.make();
-    slot->script->AttachTo(&node);
     ScriptSlot& ref = *slot;
     scriptsOn_[&node].push_back(&ref);
     scripts_.push_back(std::move(slot));
@@ -84,6 +83,17 @@ std::vector<platform::Node*> Scene::NodesInOrder() const {
     return out;
 }
 
+void Scene::AttachTo(platform::EngineApi& engine) {
+    engine_ = &engine;
+    for (const auto& s : scripts_) {
+        platform::Attach(*s->script, s->node, engine);
+    }
+}
+
+platform::EngineApi& Scene::engine() const {
+    return engine_ != nullptr ? *engine_ : platform::NoEngine();
+}
+
 void Scene::EnableAtBuild() {
     for (platform::Node* r : roots_) {
         if (r->activeSelf()) {
@@ -99,7 +109,7 @@ void Scene::EnableSubtree(platform::Node& node) {
         const std::vector<ScriptSlot*> slots = it->second;
         for (ScriptSlot* s : slots) {
             s->enabledOnce = true;
-            Guarded(s->type->name, "OnEnable", [&] { s->script->OnEnable(); });
+            Guarded(engine(), s->type->name, "OnEnable", [&] { s->script->OnEnable(); });
         }
     }
     for (platform::Node* c : node.children()) {
@@ -133,7 +143,7 @@ void Scene::End() {
         if (!s->enabledOnce) {
             continue;
         }
-        Guarded(s->type->name, "OnDestroy", [&] { s->script->OnDestroy(); });
+        Guarded(engine(), s->type->name, "OnDestroy", [&] { s->script->OnDestroy(); });
     }
     for (auto& s : scripts_) {
         s->script->StopAllSequences();

@@ -59,6 +59,9 @@ public:
     std::vector<platform::Node*> NodesInOrder() const;
     const std::vector<platform::Node*>& roots() const { return roots_; }
 
+    // Places every script in the scene that `engine` runs; called once, before
+    // any hook.
+    void AttachTo(platform::EngineApi& engine);
     // Enable hooks for every node that starts active; called once after build.
     void EnableAtBuild();
     // End hooks of every script, then its sequences go.
@@ -70,6 +73,7 @@ public:
 
 private:
     void EnableSubtree(platform::Node& node);
+    platform::EngineApi& engine() const;
 
     std::string source_;
     std::uint64_t serial_ = 0;
@@ -80,6 +84,7 @@ private:
     std::vector<std::unique_ptr<ScriptSlot>> scripts_;
     std::unordered_map<const platform::Node*, std::vector<ScriptSlot*>> scriptsOn_;
     std::unordered_map<const platform::Node*, std::vector<Binding>> bindings_;
+    platform::EngineApi* engine_ = nullptr;
     bool ended_ = false;
 };
 
@@ -87,14 +92,14 @@ private:
 // "<type>.<hook>" and ends that call alone. The name is only built for an
 // error: this runs for every script every frame.
 template <class F>
-void Guarded(std::string_view type, std::string_view hook, F&& f) {
+void Guarded(platform::EngineApi& engine, std::string_view type, std::string_view hook, F&& f) {
     try {
         f();
     } catch (...) {
         std::string where;
         where.reserve(type.size() + 1 + hook.size());
         where.append(type).append(".").append(hook);
-        platform::LogException(where, std::current_exception());
+        platform::LogException(engine, where, std::current_exception());
     }
 }
 

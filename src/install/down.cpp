@@ -47,12 +47,12 @@ platform::Sequence down::BeginDownloadingContent4() {
 // is released when the sequence ends, however it ends; an error raised by the
 // write or the hand-off goes to the engine's log after that.
 platform::Sequence down::BeginDownloadingContent(std::string_view fileName) {
-    platform::Files& files = platform::files();
+    platform::Files& files = services().files();
     const std::string source = platform::Join(files.packagedFolder(), fileName);
     const platform::FileRequest request = files.Get(source);
     co_await platform::WaitFor(request);
     if (request.failed()) {
-        platform::Log(request.error());
+        engine().Log(request.error());
         co_return;
     }
     const std::string destination = platform::Join(files.storageFolder(), fileName);
@@ -61,5 +61,5 @@ platform::Sequence down::BeginDownloadingContent(std::string_view fileName) {
 }
 
 void down::LoadContent(const std::string& path) {
-    AndroidContentOpenerWrapper::OpenContent(path);
+    AndroidContentOpenerWrapper::OpenContent(engine(), path);
 }

@@ -13,8 +13,8 @@ bool LoadFileMC_3::A = false;
 
 namespace {
 
-std::string_view LocalisedCaption() {
-    return kInstallCaption.For(GetDisplayLanguage());
+std::string_view LocalisedCaption(platform::SystemLanguage system) {
+    return kInstallCaption.For(DisplayLanguageFor(system));
 }
 
 }  // namespace
@@ -32,7 +32,7 @@ void LoadFile::Describe(platform::ClassBuilder<LoadFile>& b) {
 // one more, and each runs its end actions.
 void LoadFile::LoadingFile() {
     if (A) {
-        platform::LoadScene(11);
+        engine().LoadScene(11);
         return;
     }
     StartSequence(load());
@@ -42,7 +42,7 @@ platform::Sequence LoadFile::load() {
     return ProgressFill(loadingImage, loadingText, [this] {
         Rat.SetActive(true);
         grey.SetActive(true);
-        btnText.SetText(LocalisedCaption());
+        btnText.SetText(LocalisedCaption(engine().systemLanguage()));
         A = true;
     });
 }
@@ -76,7 +76,7 @@ void LoadFileMC_2::Describe(platform::ClassBuilder<LoadFileMC_2>& b) {
 
 void LoadFileMC_2::LoadingFile() {
     if (A) {
-        platform::LoadScene(16);
+        engine().LoadScene(16);
         return;
     }
     StartSequence(load());
@@ -84,7 +84,7 @@ void LoadFileMC_2::LoadingFile() {
 
 platform::Sequence LoadFileMC_2::load() {
     return ProgressFill(loadingImage, loadingText, [this] {
-        btnText.SetText(LocalisedCaption());
+        btnText.SetText(LocalisedCaption(engine().systemLanguage()));
         A = true;
     });
 }
@@ -98,7 +98,7 @@ void LoadFileMC_3::Describe(platform::ClassBuilder<LoadFileMC_3>& b) {
 
 void LoadFileMC_3::LoadingFile() {
     if (A) {
-        platform::LoadScene(21);
+        engine().LoadScene(21);
         return;
     }
     StartSequence(load());
@@ -106,7 +106,7 @@ void LoadFileMC_3::LoadingFile() {
 
 platform::Sequence LoadFileMC_3::load() {
     return ProgressFill(loadingImage, loadingText, [this] {
-        btnText.SetText(LocalisedCaption());
+        btnText.SetText(LocalisedCaption(engine().systemLanguage()));
         A = true;
     });
 }

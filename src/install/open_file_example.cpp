@@ -9,20 +9,20 @@ void OpenFileExample::Describe(platform::ClassBuilder<OpenFileExample>& b) {
 }
 
 void OpenFileExample::Update() {
-    if (platform::PointerPressed()) {
+    if (engine().pointerPressed()) {
         StartSequence(DownloadFile());
         quad.SetColor(platform::Color{0.0F, 1.0F, 0.0F, 1.0F});
     }
 }
 
 platform::Sequence OpenFileExample::DownloadFile() {
-    const platform::FileRequest request = platform::files().Get(downloadURL);
+    const platform::FileRequest request = services().files().Get(downloadURL);
     co_await platform::WaitFor(request);
     if (request.failed()) {
-        platform::Log(request.error());
+        engine().Log(request.error());
         co_return;
     }
-    const std::string path = platform::Join(platform::files().storageFolder(), "frogGIF.gif");
-    platform::files().WriteAllBytes(path, request.content());
-    AndroidContentOpenerWrapper::OpenContent(path);
+    const std::string path = platform::Join(services().files().storageFolder(), "frogGIF.gif");
+    services().files().WriteAllBytes(path, request.content());
+    AndroidContentOpenerWrapper::OpenContent(engine(), path);
 }

@@ -23,10 +23,10 @@ void backAndroid1::Describe(platform::ClassBuilder<backAndroid1>& b) {
 void backAndroid1::Update() {
     // On Android the engine reports the back key as Escape; only the frame in
     // which it went down counts.
-    const platform::RuntimePlatform p = platform::CurrentPlatform();
+    const platform::RuntimePlatform p = engine().platform();
     if ((p == platform::RuntimePlatform::Android ||
          p == platform::RuntimePlatform::WindowsEditor) &&
-        platform::BackKeyDown()) {
+        engine().backKeyDown()) {
         NotAd(NumberScene);
     }
 }

@@ -2,14 +2,12 @@
 #include <string>
 
 #include "menu/main_menu.h"
-#include "menu/service_lookup.h"
 #include "platform/engine.h"
 #include "skins/save_skin.h"
 
 namespace {
 
 using platform::AdType;
-using platform::Log;
 
 constexpr std::string_view kDefaultPlacement = "default";
 constexpr std::string_view kRewardPlacement = "rewardPlacement";
@@ -25,12 +23,8 @@ std::string NumberText(double v) {
 }  // namespace
 
 void MainMenu::ForgetServices() {
-    if (platform::Ads* service = InstalledAds()) {
-        service->forget(this);
-    }
-    if (platform::ConsentManager* consent = InstalledConsentManager()) {
-        consent->forget(this);
-    }
+    services().ads().forget(this);
+    services().consentManager().forget(this);
     listening_ = false;
 }
 
@@ -38,125 +32,107 @@ void MainMenu::ForgetServices() {
 // change during the start-up or during an ad is safe.
 void MainMenu::OnDestroy() {
     ForgetServices();
-    if (platform::Ads* service = InstalledAds()) {
-        service->destroy(AdType::Banner);
-    }
+    services().ads().destroy(AdType::Banner);
 }
 
 void MainMenu::showRewardedVideo() {
-    platform::Ads* service = InstalledAds();
-    if (service != nullptr && service->canShow(AdType::RewardedVideo, kRewardPlacement)) {
-        service->show(AdType::RewardedVideo, kRewardPlacement);
+    platform::Ads& service = services().ads();
+    if (service.canShow(AdType::RewardedVideo, kRewardPlacement)) {
+        service.show(AdType::RewardedVideo, kRewardPlacement);
     }
 }
 
 void MainMenu::showBanner() {
-    if (platform::Ads* service = InstalledAds()) {
-        service->show(AdType::BannerTop, kDefaultPlacement);
-    }
+    services().ads().show(AdType::BannerTop, kDefaultPlacement);
 }
 
 void MainMenu::hideBanner() {
-    if (platform::Ads* service = InstalledAds()) {
-        service->hide(AdType::Banner);
-    }
+    services().ads().hide(AdType::Banner);
 }
 
 void MainMenu::showBannerView() {
-    const int h = platform::ScreenResolution().height;
-    if (platform::Ads* service = InstalledAds()) {
-        service->showBannerView(platform::kBannerCenter, h - h / 10, kDefaultPlacement);
-    }
+    const int h = engine().screen().height;
+    services().ads().showBannerView(platform::kBannerCenter, h - h / 10, kDefaultPlacement);
 }
 
 void MainMenu::hideBannerView() {
-    if (platform::Ads* service = InstalledAds()) {
-        service->hideBannerView();
-    }
+    services().ads().hideBannerView();
 }
 
 void MainMenu::showBannerLeft() {
-    if (platform::Ads* service = InstalledAds()) {
-        service->show(AdType::BannerLeft);
-    }
+    services().ads().show(AdType::BannerLeft);
 }
 
 void MainMenu::showBannerRight() {
-    if (platform::Ads* service = InstalledAds()) {
-        service->show(AdType::BannerRight);
-    }
+    services().ads().show(AdType::BannerRight);
 }
 
 void MainMenu::onBannerLoaded(int /*height*/, bool /*precache*/) {
-    Log("onBannerLoaded");
+    engine().Log("onBannerLoaded");
 }
 void MainMenu::onBannerFailedToLoad() {
-    Log("onBannerFailedToLoad");
+    engine().Log("onBannerFailedToLoad");
 }
 void MainMenu::onBannerShown() {
-    Log("onBannerShown");
+    engine().Log("onBannerShown");
 }
 void MainMenu::onBannerClicked() {
-    Log("onBannerClicked");
+    engine().Log("onBannerClicked");
 }
 void MainMenu::onBannerExpired() {
-    Log("onBannerExpired");
+    engine().Log("onBannerExpired");
 }
 
 void MainMenu::onInterstitialLoaded(bool isPrecache) {
     if (isPrecache) {
-        const platform::Ads* service = InstalledAds();
-        Log((service ? service->name() : std::string()) +
-            ". Interstitial loaded. isPrecache - true");
+        engine().Log(services().ads().name() + ". Interstitial loaded. isPrecache - true");
     }
-    Log("onInterstitialLoaded");
+    engine().Log("onInterstitialLoaded");
 }
 
 void MainMenu::onInterstitialFailedToLoad() {
-    Log("onInterstitialFailedToLoad");
+    engine().Log("onInterstitialFailedToLoad");
     interIsShow = true;  // a waiting screen change goes ahead without an ad
     StartSequence(cacheInter());
 }
 
 void MainMenu::onInterstitialShowFailed() {
-    Log("onInterstitialShowFailed");
+    engine().Log("onInterstitialShowFailed");
     interIsShow = true;
 }
 
 void MainMenu::onInterstitialShown() {
-    Log("onInterstitialShown");
+    engine().Log("onInterstitialShown");
 }
 
 void MainMenu::onInterstitialClosed() {
     interIsShow = true;
-    if (platform::Ads* service = InstalledAds()) {
-        service->cache(AdType::Interstitial);
-    }
+    services().ads().cache(AdType::Interstitial);
 }
 
 void MainMenu::onInterstitialClicked() {
-    Log("onInterstitialClicked");
+    engine().Log("onInterstitialClicked");
 }
 void MainMenu::onInterstitialExpired() {
-    Log("onInterstitialExpired");
+    engine().Log("onInterstitialExpired");
 }
 
 void MainMenu::onRewardedVideoLoaded(bool /*isPrecache*/) {
-    Log("onRewardedVideoLoaded");
+    engine().Log("onRewardedVideoLoaded");
 }
 
 void MainMenu::onRewardedVideoFailedToLoad() {
-    Log("onRewardedVideoFailedToLoad");
+    engine().Log("onRewardedVideoFailedToLoad");
     StartSequence(cacheRewa());
 }
 
 // The waiting install or skin stays pending: a later finished video unlocks it.
 void MainMenu::onRewardedVideoShowFailed() {
-    Log("onRewardedVideoShowFailed");
+    engine().Log("onRewardedVideoShowFailed");
 }
 
 void MainMenu::onRewardedVideoShown() {
-    Log("onRewardedVideoShown");
+    engine().Log("onRewardedVideoShown");
 }
 
 // Starts skin N's save on this controller; the notice waits for its outcome.
@@ -200,33 +176,28 @@ void MainMenu::onRewardedVideoFinished(double amount, std::string_view name) {
     } else if (SaveSkin::isSkin4) {
         SaveSkinAfterReward(4, SaveSkin::isSkin4);
     }
-    Log("onRewardedVideoFinished. Reward: " + NumberText(amount) + " " + std::string(name));
+    engine().Log("onRewardedVideoFinished. Reward: " + NumberText(amount) + " " +
+                 std::string(name));
 }
 
 void MainMenu::onRewardedVideoClosed(bool finished) {
-    if (platform::Ads* service = InstalledAds()) {
-        service->cache(AdType::RewardedVideo);
-    }
-    Log(std::string("onRewardedVideoClosed. Finished - ") + (finished ? "True" : "False"));
+    services().ads().cache(AdType::RewardedVideo);
+    engine().Log(std::string("onRewardedVideoClosed. Finished - ") + (finished ? "True" : "False"));
 }
 
 void MainMenu::onRewardedVideoExpired() {
-    Log("onRewardedVideoExpired");
+    engine().Log("onRewardedVideoExpired");
 }
 void MainMenu::onRewardedVideoClicked() {
-    Log("onRewardedVideoClicked");
+    engine().Log("onRewardedVideoClicked");
 }
 
 platform::Sequence MainMenu::cacheInter() {
     co_await platform::WaitSeconds(kRetrySeconds);
-    if (platform::Ads* service = InstalledAds()) {
-        service->cache(AdType::Interstitial);
-    }
+    services().ads().cache(AdType::Interstitial);
 }
 
 platform::Sequence MainMenu::cacheRewa() {
     co_await platform::WaitSeconds(kRetrySeconds);
-    if (platform::Ads* service = InstalledAds()) {
-        service->cache(AdType::RewardedVideo);
-    }
+    services().ads().cache(AdType::RewardedVideo);
 }

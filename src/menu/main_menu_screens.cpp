@@ -1,7 +1,6 @@
 #include "config/display_language.h"
 #include "config/doduvezer.h"
 #include "menu/main_menu.h"
-#include "menu/service_lookup.h"
 #include "skins/save_skin.h"
 
 using platform::Need;
@@ -122,10 +121,10 @@ platform::Sequence MainMenu::loadScene(platform::Panel sc) {
 }
 
 void MainMenu::showInterstitial() {
-    platform::Ads* service = InstalledAds();
-    if (service != nullptr && service->canShow(platform::AdType::Interstitial)) {
+    platform::Ads& service = services().ads();
+    if (service.canShow(platform::AdType::Interstitial)) {
         // interIsShow follows from onInterstitialClosed or onInterstitialShowFailed.
-        service->show(platform::AdType::Interstitial);
+        service.show(platform::AdType::Interstitial);
     } else {
         interIsShow = true;
     }
@@ -158,7 +157,7 @@ platform::Sequence MainMenu::Notice(std::shared_ptr<SaveOutcome> outcome) {
             co_return;
         }
     }
-    toast.SetText(kSavedToGallery.For(GetDisplayLanguage()));
+    toast.SetText(kSavedToGallery.For(DisplayLanguageFor(engine().systemLanguage())));
     toast.SetActive(true);
     co_await platform::WaitSeconds(2.0);
     toast.SetActive(false);

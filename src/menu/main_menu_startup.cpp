@@ -2,7 +2,6 @@
 
 #include "config/doduvezer.h"
 #include "menu/main_menu.h"
-#include "menu/service_lookup.h"
 #include "platform/engine.h"
 #include "skins/save_skin.h"
 
@@ -28,13 +27,13 @@ const char* TrueFalse(bool v) {
 }  // namespace
 
 void MainMenu::Start() {
-    consentManager = InstalledConsentManager();
+    consentManager = &services().consentManager();
     requestConsentInfoUpdate();
     ads = false;
     interIsShow = false;
     isDown = false;
     // Not placed in the scene: only its save sequences are used, run here.
-    saveskin = std::make_unique<SaveSkin>();
+    saveskin = MakeHelper<SaveSkin>();
     LoadA = true;
 }
 
@@ -58,7 +57,7 @@ void MainMenu::Update() {
 
 void MainMenu::requestConsentInfoUpdate() {
     if (consentManager == nullptr) {
-        platform::LogError("requestConsentInfoUpdate: no consent service");
+        engine().LogError("requestConsentInfoUpdate: no consent service");
         FallBackToSetUpC();
         return;
     }
@@ -68,29 +67,29 @@ void MainMenu::requestConsentInfoUpdate() {
 
 void MainMenu::onConsentInfoUpdated(const platform::ConsentRecord& consent) {
     currentConsent = consent;
-    platform::Log("onConsentInfoUpdated" + platform::ToString(consent));
+    engine().Log("onConsentInfoUpdated" + platform::ToString(consent));
     RequesT = true;
 }
 
 void MainMenu::onFailedToUpdateConsentInfo(const platform::ConsentError* error) {
-    platform::Log("onFailedToUpdateConsentInfo");
+    engine().Log("onFailedToUpdateConsentInfo");
     if (error != nullptr) {
-        platform::Log("onFailedToUpdateConsentInfo Reason: " + error->reason);
+        engine().Log("onFailedToUpdateConsentInfo Reason: " + error->reason);
         switch (error->code) {
-            case 0: platform::Log("onFailedToUpdateConsentInfo - UNKNOWN"); break;
+            case 0: engine().Log("onFailedToUpdateConsentInfo - UNKNOWN"); break;
             case 1:
-                platform::Log(
+                engine().Log(
                     "onFailedToUpdateConsentInfo - INTERNAL - Error on SDK side. Includes "
                     "JS-bridge "
                     "or encoding/decoding errors");
                 break;
             case 2:
-                platform::Log(
+                engine().Log(
                     "onFailedToUpdateConsentInfo - NETWORKING - HTTP errors, parse "
                     "request/response ");
                 break;
             case 3:
-                platform::Log(
+                engine().Log(
                     "onFailedToUpdateConsentInfo - INCONSISTENT - Incorrect SDK API usage");
                 break;
             default: break;
@@ -118,7 +117,7 @@ void MainMenu::showFormAsDialog() {
     if (consentForm) {
         consentForm->showAsDialog();
     } else {
-        platform::Log("showForm - false");
+        engine().Log("showForm - false");
     }
 }
 
@@ -126,28 +125,28 @@ void MainMenu::showFormAsActivity() {
     if (consentForm) {
         consentForm->showAsActivity();
     } else {
-        platform::Log("showForm - false");
+        engine().Log("showForm - false");
     }
 }
 
 void MainMenu::onConsentFormLoaded() {
-    platform::Log("ConsentFormListener - onConsentFormLoaded");
+    engine().Log("ConsentFormListener - onConsentFormLoaded");
     ConFormLoaded = true;
 }
 
 void MainMenu::onConsentFormError(const platform::ConsentError& exception) {
-    platform::Log("ConsentFormListener - onConsentFormError, reason - " + exception.reason);
+    engine().Log("ConsentFormListener - onConsentFormError, reason - " + exception.reason);
     FallBackToSetUpC();  // the form will not close, so Splash1 would never start
 }
 
 void MainMenu::onConsentFormOpened() {
-    platform::Log("ConsentFormListener - onConsentFormOpened");
+    engine().Log("ConsentFormListener - onConsentFormOpened");
 }
 
 void MainMenu::onConsentFormClosed(const platform::ConsentRecord& consent) {
     currentConsent = consent;
-    platform::Log("ConsentFormListener - onConsentFormClosed, consentStatus - " +
-                  std::string(platform::Name(consent.status)));
+    engine().Log("ConsentFormListener - onConsentFormClosed, consentStatus - " +
+                 std::string(platform::Name(consent.status)));
     if (!startUpBegun_) {
         startUpBegun_ = true;
         StartSequence(Splash1());
@@ -164,13 +163,8 @@ void MainMenu::initWithConsent(bool isConsent) {
 }
 
 void MainMenu::SetUpAds(AdSetUp setUp, const platform::ConsentRecord* consent) {
-    platform::Ads* service = InstalledAds();
-    if (service == nullptr) {
-        platform::LogError("advertising set-up: no advertising service");
-        return;
-    }
     listening_ = true;
-    ConfigureAds(*service, setUp, doduvezer::TESTADS, appKey(), consent,
+    ConfigureAds(services().ads(), setUp, doduvezer::TESTADS, appKey(), consent,
                  AdListeners{this, this, this});
 }
 
@@ -191,48 +185,46 @@ platform::Sequence MainMenu::Splash1() {
     co_await platform::WaitSeconds(3.0);
     initialize();
     co_await platform::WaitSeconds(5.0);
-    if (platform::Ads* service = InstalledAds()) {
-        service->cache(platform::AdType::Interstitial);
-        service->cache(platform::AdType::RewardedVideo);
-    }
+    platform::Ads& service = services().ads();
+    service.cache(platform::AdType::Interstitial);
+    service.cache(platform::AdType::RewardedVideo);
     co_await platform::WaitSeconds(7.0);
     start2scene();
 }
 
 platform::Sequence MainMenu::Splash2() {
     co_await platform::WaitSeconds(5.0);
-    if (platform::Ads* service = InstalledAds()) {
-        service->cache(platform::AdType::Interstitial);
-        service->cache(platform::AdType::RewardedVideo);
-    }
+    platform::Ads& service = services().ads();
+    service.cache(platform::AdType::Interstitial);
+    service.cache(platform::AdType::RewardedVideo);
     co_await platform::WaitSeconds(9.0);
     start2scene();
 }
 
 void MainMenu::shouldShowForm() {
     if (consentManager != nullptr) {
-        platform::Log("shouldShowConsentDialog: " +
-                      std::string(platform::Name(consentManager->shouldShowConsentDialog())));
+        engine().Log("shouldShowConsentDialog: " +
+                     std::string(platform::Name(consentManager->shouldShowConsentDialog())));
     }
 }
 
 void MainMenu::getConsentZone() {
     if (consentManager != nullptr) {
-        platform::Log("getConsentZone: " +
-                      std::string(platform::Name(consentManager->consentZone())));
+        engine().Log("getConsentZone: " +
+                     std::string(platform::Name(consentManager->consentZone())));
     }
 }
 
 void MainMenu::getConsentStatus() {
     if (consentManager != nullptr) {
-        platform::Log("getConsentStatus: " +
-                      std::string(platform::Name(consentManager->consentStatus())));
+        engine().Log("getConsentStatus: " +
+                     std::string(platform::Name(consentManager->consentStatus())));
     }
 }
 
 void MainMenu::isLoadedConsentForm() {
     if (consentForm) {
-        platform::Log(std::string("isLoadedConsentForm:  ") + TrueFalse(consentForm->isLoaded()));
+        engine().Log(std::string("isLoadedConsentForm:  ") + TrueFalse(consentForm->isLoaded()));
     }
 }
 
@@ -241,8 +233,7 @@ void MainMenu::printIABString() {
         return;
     }
     const platform::ConsentRecord* consent = consentManager->consent();
-    platform::Log("Consent IAB String is: " +
-                  (consent ? consent->iabConsentString : std::string()));
+    engine().Log("Consent IAB String is: " + (consent ? consent->iabConsentString : std::string()));
 }
 
 void MainMenu::printCurrentConsent() {
@@ -253,11 +244,11 @@ void MainMenu::printCurrentConsent() {
     if (consent == nullptr) {
         return;
     }
-    platform::Log("consent.getIabConsentString() - " + consent->iabConsentString);
-    platform::Log("consent.hasConsentForVendor() - " +
-                  std::string(platform::Name(consent->hasConsentForVendor(TestVendor().bundle))));
-    platform::Log("consent.getStatus() - " + std::string(platform::Name(consent->status)));
-    platform::Log("consent.getZone() - " + std::string(platform::Name(consent->zone)));
+    engine().Log("consent.getIabConsentString() - " + consent->iabConsentString);
+    engine().Log("consent.hasConsentForVendor() - " +
+                 std::string(platform::Name(consent->hasConsentForVendor(TestVendor().bundle))));
+    engine().Log("consent.getStatus() - " + std::string(platform::Name(consent->status)));
+    engine().Log("consent.getZone() - " + std::string(platform::Name(consent->zone)));
 }
 
 void MainMenu::setCustomVendor() {
@@ -269,26 +260,26 @@ void MainMenu::setCustomVendor() {
     if (vendor == nullptr) {
         return;
     }
-    platform::Log("Vendor getName: " + vendor->name);
-    platform::Log("Vendor getBundle: " + vendor->bundle);
-    platform::Log("Vendor getPolicyUrl: " + vendor->policyUrl);
+    engine().Log("Vendor getName: " + vendor->name);
+    engine().Log("Vendor getBundle: " + vendor->bundle);
+    engine().Log("Vendor getPolicyUrl: " + vendor->policyUrl);
     for (int id : vendor->purposeIds) {
-        platform::Log("Vendor getPurposeIds: " + std::to_string(id));
+        engine().Log("Vendor getPurposeIds: " + std::to_string(id));
     }
     for (int id : vendor->featureIds) {
-        platform::Log("Vendor getFeatureIds: " + std::to_string(id));
+        engine().Log("Vendor getFeatureIds: " + std::to_string(id));
     }
     for (int id : vendor->legitimateInterestPurposeIds) {
-        platform::Log("Vendor getLegitimateInterestPurposeIds: " + std::to_string(id));
+        engine().Log("Vendor getLegitimateInterestPurposeIds: " + std::to_string(id));
     }
 }
 
 void MainMenu::writeExternalStorageResponse(int result) {
-    platform::Log(result == 0 ? "WRITE_EXTERNAL_STORAGE permission granted"
-                              : "WRITE_EXTERNAL_STORAGE permission grant refused");
+    engine().Log(result == 0 ? "WRITE_EXTERNAL_STORAGE permission granted"
+                             : "WRITE_EXTERNAL_STORAGE permission grant refused");
 }
 
 void MainMenu::accessCoarseLocationResponse(int result) {
-    platform::Log(result == 0 ? "ACCESS_COARSE_LOCATION permission granted"
-                              : "ACCESS_COARSE_LOCATION permission grant refused");
+    engine().Log(result == 0 ? "ACCESS_COARSE_LOCATION permission granted"
+                             : "ACCESS_COARSE_LOCATION permission grant refused");
 }

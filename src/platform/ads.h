@@ -115,7 +115,4 @@ public:
 // Horizontal position of a centred banner view.
 inline constexpr int kBannerCenter = -1;
 
-void SetAds(Ads* ads);
-Ads& ads();
-
 }  // namespace platform

@@ -1,13 +1,10 @@
 #include "platform/analytics.h"
 
 #include <array>
-#include <stdexcept>
 #include <utility>
 
 namespace platform {
 namespace {
-
-Analytics* g_analytics = nullptr;
 
 constexpr std::array<std::pair<RecordStatus, std::string_view>, 8> kStatuses{{
     {RecordStatus::Recorded, "Recorded"},
@@ -60,17 +57,6 @@ std::string_view Name(UserProperty property) {
         case UserProperty::CurrencyPreference: return "currency_preference";
     }
     return "?";
-}
-
-void SetAnalytics(Analytics* analytics) {
-    g_analytics = analytics;
-}
-
-Analytics& analytics() {
-    if (g_analytics == nullptr) {
-        throw std::logic_error("no analytics service installed");
-    }
-    return *g_analytics;
 }
 
 }  // namespace platform

@@ -88,7 +88,4 @@ public:
     virtual void endTimedEvent(std::string_view name) = 0;
 };
 
-void SetAnalytics(Analytics* analytics);
-Analytics& analytics();
-
 }  // namespace platform

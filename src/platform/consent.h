@@ -97,7 +97,4 @@ public:
     virtual void forget(const void* listener) = 0;
 };
 
-void SetConsentManager(ConsentManager* manager);
-ConsentManager& consentManager();
-
 }  // namespace platform

@@ -1,13 +1,14 @@
 #include "platform/engine.h"
 
 #include <array>
-#include <stdexcept>
+#include <cstdio>
+#include <string>
 #include <utility>
+
+#include "platform/services.h"
 
 namespace platform {
 namespace {
-
-EngineApi* g_engine = nullptr;
 
 constexpr std::array<std::pair<SystemLanguage, std::string_view>, 43> kLanguages{{
     {SystemLanguage::Afrikaans, "Afrikaans"},
@@ -88,6 +89,35 @@ bool ParseIn(const Table& table, std::string_view name, Enum& out) {
     return false;
 }
 
+class Detached final : public EngineApi {
+public:
+    void Log(std::string_view line) override { Print("", line); }
+    void LogError(std::string_view line) override { Print("error: ", line); }
+    std::int64_t timeNanos() const override { return 0; }
+    std::int64_t frameIndex() const override { return 0; }
+    SystemLanguage systemLanguage() const override { return SystemLanguage::Unknown; }
+    RuntimePlatform platform() const override { return RuntimePlatform::Android; }
+    Resolution screen() const override { return {}; }
+    std::string packageIdentifier() const override { return {}; }
+    bool backKeyDown() const override { return false; }
+    bool pointerPressed() const override { return false; }
+    void LoadScene(int number) override {
+        LogError("no engine runs this script: scene " + std::to_string(number) + " not loaded");
+    }
+    void Quit() override { LogError("no engine runs this script: no quit"); }
+    void OpenURL(std::string_view address) override {
+        LogError("no engine runs this script: " + std::string(address) + " not opened");
+    }
+    Services& services() override { return services_; }
+
+private:
+    static void Print(const char* kind, std::string_view line) {
+        std::fprintf(stderr, "(no engine) %s%.*s\n", kind, static_cast<int>(line.size()),
+                     line.data());
+    }
+    Services services_;
+};
+
 }  // namespace
 
 std::string_view Name(SystemLanguage language) {
@@ -103,19 +133,9 @@ bool ParseRuntimePlatform(std::string_view name, RuntimePlatform& out) {
     return ParseIn(kPlatforms, name, out);
 }
 
-void SetEngine(EngineApi* engine) {
-    g_engine = engine;
-}
-
-EngineApi& engine() {
-    if (g_engine == nullptr) {
-        throw std::logic_error("no engine installed");
-    }
-    return *g_engine;
-}
-
-double Time() {
-    return static_cast<double>(engine().timeNanos()) * 1e-9;
+EngineApi& NoEngine() {
+    static Detached detached;
+    return detached;
 }
 
 }  // namespace platform

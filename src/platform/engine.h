@@ -6,6 +6,8 @@
 
 namespace platform {
 
+class Services;
+
 // The engine's list of system languages; Unknown is the undetermined entry.
 enum class SystemLanguage {
     Afrikaans,
@@ -104,46 +106,14 @@ public:
     virtual void Quit() = 0;
     // Asks the operating system to open an address; failures are the system's.
     virtual void OpenURL(std::string_view address) = 0;
+
+    // The outside services of the host running this engine.
+    virtual Services& services() = 0;
 };
 
-// Installed by the host before any script runs.
-void SetEngine(EngineApi* engine);
-EngineApi& engine();
-
-// Shorthands scripts use.
-inline void Log(std::string_view line) {
-    engine().Log(line);
-}
-inline void LogError(std::string_view line) {
-    engine().LogError(line);
-}
-double Time();
-inline SystemLanguage GetSystemLanguage() {
-    return engine().systemLanguage();
-}
-inline RuntimePlatform CurrentPlatform() {
-    return engine().platform();
-}
-inline Resolution ScreenResolution() {
-    return engine().screen();
-}
-inline std::string PackageIdentifier() {
-    return engine().packageIdentifier();
-}
-inline bool BackKeyDown() {
-    return engine().backKeyDown();
-}
-inline bool PointerPressed() {
-    return engine().pointerPressed();
-}
-inline void LoadScene(int number) {
-    engine().LoadScene(number);
-}
-inline void Quit() {
-    engine().Quit();
-}
-inline void OpenURL(std::string_view address) {
-    engine().OpenURL(address);
-}
+// What a script sees when no engine runs it (made directly, outside any
+// scene): lines go to the standard error stream, scene loads and quits are
+// refused there, and every service is the null one.
+EngineApi& NoEngine();
 
 }  // namespace platform

@@ -117,7 +117,4 @@ private:
     std::vector<std::byte> bytes_;
 };
 
-void SetFiles(Files* files);
-Files& files();
-
 }  // namespace platform

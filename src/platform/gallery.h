@@ -26,7 +26,4 @@ public:
                                       std::string_view fileName, Completion done) = 0;
 };
 
-void SetGallery(Gallery* gallery);
-Gallery& gallery();
-
 }  // namespace platform

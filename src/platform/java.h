@@ -57,16 +57,14 @@ public:
 inline constexpr std::string_view kPlayerClass = "org.catalogue.engine.Player";
 inline constexpr std::string_view kActivityField = "foregroundActivity";
 
-void SetJava(Java* java);
-Java& java();
-
 // Owns one handle and releases it when it goes, exactly once, also when the
 // scope is left by an error.
 class ScopedJavaRef {
 public:
     ScopedJavaRef() = default;
-    explicit ScopedJavaRef(JavaRef ref) : ref_(ref) {}
-    ScopedJavaRef(ScopedJavaRef&& other) noexcept : ref_(std::exchange(other.ref_, {})) {}
+    ScopedJavaRef(Java& java, JavaRef ref) : java_(&java), ref_(ref) {}
+    ScopedJavaRef(ScopedJavaRef&& other) noexcept
+        : java_(other.java_), ref_(std::exchange(other.ref_, {})) {}
     ScopedJavaRef& operator=(ScopedJavaRef&& other) noexcept;
     ScopedJavaRef(const ScopedJavaRef&) = delete;
     ScopedJavaRef& operator=(const ScopedJavaRef&) = delete;
@@ -78,6 +76,7 @@ public:
     JavaRef release() { return std::exchange(ref_, {}); }
 
 private:
+    Java* java_ = nullptr;
     JavaRef ref_;
 };
 

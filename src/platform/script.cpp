@@ -10,11 +10,23 @@ namespace platform {
 
 Script::~Script() = default;
 
-void Script::RunGuarded(Sequence& sequence) {
+void Attach(Script& script, Node* node, EngineApi& engine) {
+    script.node_ = node;
+    script.engine_ = &engine;
+}
+
+EngineApi& Script::engine() const {
+    if (engine_ != nullptr) {
+        return *engine_;
+    }
+    return maker_ != nullptr ? maker_->engine() : NoEngine();
+}
+
+void Script::RunGuarded(Sequence& sequence, std::int64_t frame, std::int64_t nowNanos) {
     try {
-        sequence.Resume();
+        sequence.Resume(frame, nowNanos);
     } catch (...) {
-        LogException("sequence", std::current_exception());
+        LogException(engine(), "sequence", std::current_exception());
     }
 }
 
@@ -25,7 +37,8 @@ void Script::StartSequence(Sequence sequence) {
     auto owned = std::make_unique<Sequence>(std::move(sequence));
     Sequence* raw = owned.get();
     sequences_.push_back(std::move(owned));
-    RunGuarded(*raw);
+    const EngineApi& e = engine();
+    RunGuarded(*raw, e.frameIndex(), e.timeNanos());
 }
 
 std::size_t Script::runningSequences() const {
@@ -44,7 +57,7 @@ void Script::StepSequences(std::int64_t frame, std::int64_t nowNanos,
         }
         Sequence* s = sequences_[i].get();
         if (s->ReadyToResume(frame, nowNanos)) {
-            RunGuarded(*s);
+            RunGuarded(*s, frame, nowNanos);
         }
     }
     std::erase_if(sequences_, [](const auto& s) { return s->done(); });
@@ -60,7 +73,7 @@ void Script::VisitSequences(const std::function<void(const Sequence&)>& visit) c
     }
 }
 
-void LogException(std::string_view where, const std::exception_ptr& error) {
+void LogException(EngineApi& engine, std::string_view where, const std::exception_ptr& error) {
     std::string line = "Exception in ";
     line += where;
     line += ": ";
@@ -71,7 +84,7 @@ void LogException(std::string_view where, const std::exception_ptr& error) {
     } catch (...) {
         line += "unknown error";
     }
-    LogError(line);
+    engine.LogError(line);
 }
 
 }  // namespace platform

@@ -6,8 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine.h"
 #include "platform/node.h"
 #include "platform/sequence.h"
+#include "platform/services.h"
 
 namespace platform {
 
@@ -42,6 +44,11 @@ public:
     Node* node() const { return node_; }
     std::size_t runningSequences() const;
 
+    // The engine running this script's scene, and its host's services; a
+    // script made by another one reaches its maker's.
+    EngineApi& engine() const;
+    Services& services() const { return engine().services(); }
+
     // Engine side. Resumes the sequences whose wait is over; `halt` is asked
     // before each one, so nothing more runs once a scene load was requested.
     void StepSequences(std::int64_t frame, std::int64_t nowNanos,
@@ -49,17 +56,31 @@ public:
     void StopAllSequences();
     // Read-only view of the sequences, for hosts that sleep until the next wait is due.
     void VisitSequences(const std::function<void(const Sequence&)>& visit) const;
-    void AttachTo(Node* node) { node_ = node; }
+
+protected:
+    // A script this one makes for its own use, with no node and no hooks.
+    template <class T>
+    std::unique_ptr<T> MakeHelper() const {
+        auto helper = std::make_unique<T>();
+        static_cast<Script&>(*helper).maker_ = this;
+        return helper;
+    }
 
 private:
-    static void RunGuarded(Sequence& sequence);
+    friend void Attach(Script& script, Node* node, EngineApi& engine);
+    void RunGuarded(Sequence& sequence, std::int64_t frame, std::int64_t nowNanos);
 
     Node* node_ = nullptr;
+    EngineApi* engine_ = nullptr;
+    const Script* maker_ = nullptr;
     std::vector<std::unique_ptr<Sequence>> sequences_;
 };
 
+// Engine side: places `script` on `node` of a scene that `engine` runs.
+void Attach(Script& script, Node* node, EngineApi& engine);
+
 // Writes an error raised by a hook, handler, callback or sequence to the
-// error log: "<where>: <what>".
-void LogException(std::string_view where, const std::exception_ptr& error);
+// error log: "Exception in <where>: <what>".
+void LogException(EngineApi& engine, std::string_view where, const std::exception_ptr& error);
 
 }  // namespace platform

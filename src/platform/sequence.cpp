@@ -1,13 +1,6 @@
 #include "platform/sequence.h"
 
-#include "platform/engine.h"
-
 namespace platform {
-
-void Wait::Begin() {
-    startFrame_ = engine().frameIndex();
-    startNanos_ = engine().timeNanos();
-}
 
 Sequence& Sequence::operator=(Sequence&& other) noexcept {
     if (this != &other) {
@@ -33,12 +26,15 @@ bool Sequence::ReadyToResume(std::int64_t frame, std::int64_t nowNanos) const {
     return wait == nullptr || wait->Ready(frame, nowNanos);
 }
 
-void Sequence::Resume() {
+void Sequence::Resume(std::int64_t frame, std::int64_t nowNanos) {
     if (done()) {
         return;
     }
     handle_.promise().wait = nullptr;
     handle_.resume();
+    if (Wait* wait = handle_.promise().wait) {
+        wait->Begin(frame, nowNanos);
+    }
     if (auto error = std::exchange(handle_.promise().error, nullptr)) {
         std::rethrow_exception(error);
     }

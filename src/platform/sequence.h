@@ -32,11 +32,18 @@ public:
 
 protected:
     ~Wait() = default;
-    void Begin();
     virtual bool Over(std::int64_t nowNanos) const = 0;
 
     std::int64_t startFrame_ = 0;
     std::int64_t startNanos_ = 0;
+
+private:
+    friend class Sequence;
+    // The sequence that waits hands over the frame and time it began in.
+    void Begin(std::int64_t frame, std::int64_t nowNanos) {
+        startFrame_ = frame;
+        startNanos_ = nowNanos;
+    }
 };
 
 // A timed sequence: a coroutine that is not running until a script starts it.
@@ -44,7 +51,7 @@ protected:
 class [[nodiscard]] Sequence {
 public:
     struct promise_type {
-        const Wait* wait = nullptr;
+        Wait* wait = nullptr;
         std::exception_ptr error;
 
         Sequence get_return_object() {
@@ -67,9 +74,10 @@ public:
     bool done() const { return !handle_ || handle_.done(); }
     // True when the sequence has not begun yet or its wait is over.
     bool ReadyToResume(std::int64_t frame, std::int64_t nowNanos) const;
-    // Runs up to the next wait or the end. An error raised inside ends the
-    // sequence and is rethrown here.
-    void Resume();
+    // Runs up to the next wait or the end, in frame `frame` at engine time
+    // `nowNanos`, from which that wait counts. An error raised inside ends
+    // the sequence and is rethrown here.
+    void Resume(std::int64_t frame, std::int64_t nowNanos);
     // What the sequence waits for right now, for debugging.
     const Wait* waitingOn() const { return handle_ ? handle_.promise().wait : nullptr; }
 
@@ -84,8 +92,7 @@ template <class Derived>
 class Awaiter : public Wait {
 public:
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Sequence::promise_type> h) {
-        Begin();
+    void await_suspend(std::coroutine_handle<Sequence::promise_type> h) noexcept {
         h.promise().wait = this;
     }
     void await_resume() const noexcept {}

@@ -9,5 +9,5 @@ void OpenPolicy::Describe(platform::ClassBuilder<OpenPolicy>& b) {
 
 // Passed on as configured, even empty; what the system makes of it is its own.
 void OpenPolicy::Click() {
-    platform::OpenURL(doduvezer::privacyPolicyURL);
+    engine().OpenURL(doduvezer::privacyPolicyURL);
 }

@@ -2,8 +2,8 @@
 
 #include "platform/engine.h"
 
-std::string StorePageAddress() {
-    return "market://details?id=" + platform::PackageIdentifier();
+std::string StorePageAddress(std::string_view packageId) {
+    return "market://details?id=" + std::string(packageId);
 }
 
 void Rat::Describe(platform::ClassBuilder<Rat>& b) {
@@ -29,7 +29,7 @@ void CloseRat::CloseRate() {
 // The prompt stays as it is behind the store; a missing store app is the
 // system's business.
 void CloseRat::Open() {
-    platform::OpenURL(StorePageAddress());
+    engine().OpenURL(StorePageAddress(engine().packageIdentifier()));
 }
 
 void CloseRatImage::Describe(platform::ClassBuilder<CloseRatImage>& b) {
@@ -43,5 +43,5 @@ void CloseRatImage::CloseRate() {
 }
 
 void CloseRatImage::Open() {
-    platform::OpenURL(StorePageAddress());
+    engine().OpenURL(StorePageAddress(engine().packageIdentifier()));
 }

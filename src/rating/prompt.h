@@ -4,8 +4,8 @@
 
 #include "platform/registry.h"
 
-// The store page of this app: "market://details?id=" and its package identifier.
-std::string StorePageAddress();
+// The store page of an app: "market://details?id=" and its package identifier.
+std::string StorePageAddress(std::string_view packageId);
 
 // Shows the rate prompt when its scene starts.
 class Rat : public platform::Script {

@@ -10,21 +10,23 @@ void Share::Describe(platform::ClassBuilder<Share>& b) {
 // Every handle is taken for this press and released when it ends, also when
 // the bridge throws half-way (the engine logs the error).
 void Share::OnShareClicked() {
-    platform::Java& java = platform::java();
+    platform::Java& java = services().java();
 
-    const platform::ScopedJavaRef intentClass(java.FindClass("android.content.Intent"));
-    const platform::ScopedJavaRef player(java.FindClass(platform::kPlayerClass));
-    const platform::ScopedJavaRef intent(java.NewObject(intentClass.get(), {}));
+    const platform::ScopedJavaRef intentClass(java, java.FindClass("android.content.Intent"));
+    const platform::ScopedJavaRef player(java, java.FindClass(platform::kPlayerClass));
+    const platform::ScopedJavaRef intent(java, java.NewObject(intentClass.get(), {}));
 
     const std::string action = java.GetStaticStringField(intentClass.get(), "ACTION_SEND");
     java.Call(intent.get(), "setAction", {action});
     const std::string extraText = java.GetStaticStringField(intentClass.get(), "EXTRA_TEXT");
-    java.Call(intent.get(), "putExtra", {extraText, StorePageAddress()});
+    java.Call(intent.get(), "putExtra",
+              {extraText, StorePageAddress(engine().packageIdentifier())});
     java.Call(intent.get(), "setType", {std::string("text/plain")});
 
     const platform::ScopedJavaRef activity(
-        java.GetStaticObjectField(player.get(), platform::kActivityField));
-    const platform::ScopedJavaRef chooser(java.CallStaticObject(
-        intentClass.get(), "createChooser", {intent.get(), std::string("Share")}));
+        java, java.GetStaticObjectField(player.get(), platform::kActivityField));
+    const platform::ScopedJavaRef chooser(
+        java, java.CallStaticObject(intentClass.get(), "createChooser",
+                                    {intent.get(), std::string("Share")}));
     java.Call(activity.get(), "startActivity", {chooser.get()});
 }

@@ -43,7 +43,7 @@ void SaveOutcome::Report(bool saved) {
     }
 }
 
-SaveSkin::SaveSkin() : ad(std::make_unique<MainMenu>()) {}
+SaveSkin::SaveSkin() : ad(MakeHelper<MainMenu>()) {}
 
 SaveSkin::~SaveSkin() = default;
 
@@ -102,37 +102,37 @@ void SaveSkin::Save() {
 }
 
 platform::Sequence SaveSkin::save1(std::shared_ptr<SaveOutcome> outcome) {
-    return SaveToGallery(doduvezer::Skin1, false, std::move(outcome));
+    return SaveToGallery(engine(), doduvezer::Skin1, false, std::move(outcome));
 }
 platform::Sequence SaveSkin::save2(std::shared_ptr<SaveOutcome> outcome) {
-    return SaveToGallery(doduvezer::Skin2, true, std::move(outcome));
+    return SaveToGallery(engine(), doduvezer::Skin2, true, std::move(outcome));
 }
 platform::Sequence SaveSkin::save3(std::shared_ptr<SaveOutcome> outcome) {
-    return SaveToGallery(doduvezer::Skin3, false, std::move(outcome));
+    return SaveToGallery(engine(), doduvezer::Skin3, false, std::move(outcome));
 }
 platform::Sequence SaveSkin::save4(std::shared_ptr<SaveOutcome> outcome) {
-    return SaveToGallery(doduvezer::Skin4, false, std::move(outcome));
+    return SaveToGallery(engine(), doduvezer::Skin4, false, std::move(outcome));
 }
 platform::Sequence SaveSkin::save5(std::shared_ptr<SaveOutcome> outcome) {
-    return SaveToGallery(doduvezer::Skin5, false, std::move(outcome));
+    return SaveToGallery(engine(), doduvezer::Skin5, false, std::move(outcome));
 }
 platform::Sequence SaveSkin::save6(std::shared_ptr<SaveOutcome> outcome) {
-    return SaveToGallery(doduvezer::Skin6, false, std::move(outcome));
+    return SaveToGallery(engine(), doduvezer::Skin6, false, std::move(outcome));
 }
 
 // The picture's configured name is both its packaged path and its name in
 // the album. Only skin 2's save writes the two extra lines.
-platform::Sequence SaveSkin::SaveToGallery(std::string_view picture, bool logLines,
-                                           std::shared_ptr<SaveOutcome> outcome) {
+platform::Sequence SaveSkin::SaveToGallery(platform::EngineApi& context, std::string_view picture,
+                                           bool logLines, std::shared_ptr<SaveOutcome> outcome) {
     FailUnlessHandedOn guard(outcome);
-    platform::Files& files = platform::files();
+    platform::Files& files = context.services().files();
     const platform::FileRequest request =
         files.Get(platform::Join(files.packagedFolder(), picture));
     co_await platform::WaitFor(request);
     if (request.failed()) {
-        platform::Log(request.error());
+        context.Log(request.error());
         if (logLines) {
-            platform::Log("SKIN NOT DOWNLOAD");
+            context.Log("SKIN NOT DOWNLOAD");
         }
         co_return;
     }
@@ -140,10 +140,10 @@ platform::Sequence SaveSkin::SaveToGallery(std::string_view picture, bool logLin
     if (outcome) {
         done = [outcome](bool saved) { outcome->Report(saved); };
     }
-    const platform::GalleryAccess access =
-        platform::gallery().SavePicture(request.content(), kAlbum, picture, std::move(done));
+    const platform::GalleryAccess access = context.services().gallery().SavePicture(
+        request.content(), kAlbum, picture, std::move(done));
     if (logLines) {
-        platform::Log("SKIN DOWNLOAD");
+        context.Log("SKIN DOWNLOAD");
     }
     if (access == platform::GalleryAccess::Granted) {
         guard.HandedOn();
@@ -158,19 +158,19 @@ platform::Sequence SaveSkin::ToastWhenSaved(std::shared_ptr<SaveOutcome> outcome
 }
 
 platform::Sequence SaveSkin::e() {
-    toast.SetText(kSavedToGallery.For(GetDisplayLanguage()));
+    toast.SetText(kSavedToGallery.For(DisplayLanguageFor(engine().systemLanguage())));
     toast.SetActive(true);
     co_await platform::WaitSeconds(2);
     toast.SetActive(false);
 }
 
 platform::Sequence SaveSkin::BeginDownloadingContent() {
-    platform::Files& files = platform::files();
+    platform::Files& files = services().files();
     const platform::FileRequest request =
         files.Get(platform::Join(files.packagedFolder(), "furn.mcpack"));
     co_await platform::WaitFor(request);
     if (request.failed()) {
-        platform::Log(request.error());
+        engine().Log(request.error());
         co_return;
     }
     files.WriteAllBytes(platform::Join(files.storageFolder(), "furn.mcpack"), request.content());

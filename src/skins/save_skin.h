@@ -72,6 +72,6 @@ private:
     platform::Sequence e();
     platform::Sequence ToastWhenSaved(std::shared_ptr<SaveOutcome> outcome);
     platform::Sequence BeginDownloadingContent();
-    static platform::Sequence SaveToGallery(std::string_view picture, bool logLines,
-                                            std::shared_ptr<SaveOutcome> outcome);
+    static platform::Sequence SaveToGallery(platform::EngineApi& context, std::string_view picture,
+                                            bool logLines, std::shared_ptr<SaveOutcome> outcome);
 };

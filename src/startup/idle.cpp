@@ -19,5 +19,5 @@ void sp::Start() {
 platform::Sequence sp::Redirect() {
     co_await platform::WaitSeconds(15);
     SceneNumber = 1;
-    platform::LoadScene(1);
+    engine().LoadScene(1);
 }

@@ -7,10 +7,10 @@ void load_notad::Describe(platform::ClassBuilder<load_notad>& b) {
 }
 
 void load_notad::LoadScene(int level) {
-    platform::LoadScene(level);
+    engine().LoadScene(level);
 }
 
 // The engine ends the current scene (its end hooks run) before the app goes.
 void load_notad::Exit() {
-    platform::Quit();
+    engine().Quit();
 }

@@ -16,7 +16,7 @@ void Splash::Start() {
 platform::Sequence Splash::Splash1() {
     co_await platform::WaitSeconds(5);
     SceneNumber = 1;
-    platform::LoadScene(1);
+    engine().LoadScene(1);
 }
 
 void Splash1::Start() {
@@ -28,5 +28,5 @@ void Splash1::Start() {
 platform::Sequence Splash1::Splash2() {
     co_await platform::WaitSeconds(5);
     SceneNumber1 = 2;
-    platform::LoadScene(2);
+    engine().LoadScene(2);
 }

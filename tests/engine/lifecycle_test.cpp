@@ -84,8 +84,8 @@ TEST(Lifecycle, SceneLoadHappensAtEndOfFrameAndFirstRequestWins) {
     h.Frame();
     Journal().clear();
 
-    platform::LoadScene(1);
-    platform::LoadScene(2);
+    h.engine().LoadScene(1);
+    h.engine().LoadScene(2);
     EXPECT_EQ(h.scene().number, 0);
     h.Frame();
 
@@ -99,7 +99,7 @@ TEST(Lifecycle, HiddenScriptsGetNoHooksAtAll) {
     h.Boot(0);
     h.Frames(2);
 
-    platform::LoadScene(1);
+    h.engine().LoadScene(1);
     h.Frame();
 
     for (const auto& line : Journal()) {
@@ -111,7 +111,7 @@ TEST(Lifecycle, UnknownSceneNumberLogsAndStays) {
     Harness h({kTwoPanels});
     h.Boot(0);
 
-    platform::LoadScene(9);
+    h.engine().LoadScene(9);
     h.Frame();
 
     EXPECT_EQ(h.scene().number, 0);
@@ -310,8 +310,8 @@ TEST(Lifecycle, QuitEndsTheSceneAtEndOfFrameAndStopsFrames) {
     h.Frame();
     Journal().clear();
 
-    platform::Quit();
-    platform::LoadScene(0);
+    h.engine().Quit();
+    h.engine().LoadScene(0);
     h.Frame();
     h.Frames(3);
 

@@ -157,7 +157,7 @@ TEST_F(SequenceTest, SequencesEndWithTheirSceneReleasingOnce) {
     h.Frame();
     EXPECT_EQ(waiter().runningSequences(), 2U);
 
-    platform::LoadScene(1);
+    h.engine().LoadScene(1);
     h.Frame();
 
     EXPECT_EQ(g.released, 2);
@@ -191,7 +191,7 @@ TEST(Statics, SurviveSceneLoads) {
     h.Boot(0);
     h.Frame();
 
-    platform::LoadScene(0);
+    h.engine().LoadScene(0);
     h.Frames(2);
 
     EXPECT_EQ(g_staticCounter, 2);

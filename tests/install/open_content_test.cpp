@@ -34,7 +34,7 @@ TEST_P(OpenContentMissing, LogsTheErrorLineAndCallsNothing) {
         return at == std::string::npos ? s : s.replace(at, 1, host.options().storage.string());
     };
 
-    AndroidContentOpenerWrapper::OpenContent(expand(GetParam().path));
+    AndroidContentOpenerWrapper::OpenContent(host.engine(), expand(GetParam().path));
 
     ASSERT_EQ(host.engine().log().size(), 1U);
     EXPECT_TRUE(host.engine().log()[0].error);

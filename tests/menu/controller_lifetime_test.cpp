@@ -99,13 +99,11 @@ TEST_F(ControllerLifetime, PassesTheStoredKeyAndNeverLogsIt) {
 }
 
 TEST_F(ControllerLifetime, AControllerWithoutServicesDoesNotFail) {
-    MainMenu menu;  // as SaveSkin makes one: no node, no hooks
-    platform::SetAds(nullptr);
+    MainMenu menu;  // made outside any scene: no node, no hooks, the null services
 
     menu.showInterstitial();
 
     EXPECT_TRUE(MainMenu::interIsShow);
-    platform::SetAds(ads_);
 }
 
 }  // namespace

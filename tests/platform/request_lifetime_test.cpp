@@ -6,6 +6,7 @@
 namespace {
 
 struct Tally {
+    const engine::Engine* engine = nullptr;
     int released = 0;
     bool finished = false;
     std::size_t logLinesAtRelease = 0;
@@ -16,8 +17,7 @@ class CountingBackend final : public platform::RequestBackend {
 public:
     ~CountingBackend() override {
         ++g_tally.released;
-        g_tally.logLinesAtRelease =
-            static_cast<const engine::Engine&>(platform::engine()).log().size();
+        g_tally.logLinesAtRelease = g_tally.engine->log().size();
     }
     bool done() const override { return g_tally.finished; }
     platform::RequestResult result() const override { return platform::RequestResult::Success; }
@@ -40,7 +40,7 @@ public:
     }
     // 0: ends normally, 1: throws after the wait, 2: hands the request on, then ends.
     void Read(int how) { StartSequence(Sequence(how)); }
-    void Load(int scene) { platform::LoadScene(scene); }
+    void Load(int scene) { engine().LoadScene(scene); }
 
 private:
     platform::Sequence Sequence(int how) {
@@ -65,6 +65,7 @@ protected:
     RequestLifetime() : h({kReader, kEmpty}) {
         h.registry.Add<Reader>("Reader");
         g_tally = {};
+        g_tally.engine = &h.engine();
     }
     void Call(int how) {
         h.engine().Queue(engine::input::Call{"Reader", "Read", std::to_string(how)});

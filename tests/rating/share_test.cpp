@@ -20,14 +20,8 @@ namespace {
 // can throw at the Nth call.
 class RecordingJava final : public platform::Java {
 public:
-    RecordingJava() {
-        try {
-            previous_ = &platform::java();
-        } catch (const std::logic_error&) {
-        }
-        platform::SetJava(this);
-    }
-    ~RecordingJava() override { platform::SetJava(previous_); }
+    // Serves the host's scripts in place of its bridge while it lives.
+    explicit RecordingJava(platform::Services& services) : scope_(services.Provide(*this)) {}
 
     std::vector<std::string> calls;
     std::map<std::uint64_t, int> releases;  // handle -> times released
@@ -95,7 +89,7 @@ private:
         return s + ")";
     }
 
-    platform::Java* previous_ = nullptr;
+    platform::ServiceScope scope_;
 };
 
 const char* kShareScene = R"({"nodes": [
@@ -129,7 +123,7 @@ TEST(Share, EveryPressMakesTheWholeCallChainAndReleasesEachHandleOnce) {
     SceneHost h;
     h.Load(kShareScene);
     h.host().RunFrame();
-    RecordingJava java;
+    RecordingJava java(h.engine().services());
 
     h.Tap("share");
     const auto first = java.calls;
@@ -153,7 +147,7 @@ TEST_P(ShareFailure, EndsThePressAndReleasesWhatItTook) {
     SceneHost h;
     h.Load(kShareScene);
     h.host().RunFrame();
-    RecordingJava java;
+    RecordingJava java(h.engine().services());
     java.throwAt = GetParam();
 
     h.Tap("share");

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
 #include "engine/scene_loader.h"
 #include "platform/registry.h"
+#include "platform/services.h"
 #include "support/temp_folder.h"
 
 // Test scripts that write each hook they get into one shared journal.
@@ -35,7 +37,7 @@ public:
     void Show(platform::Panel p) { p.SetActive(true); }
     void Hide(platform::Panel p) { p.SetActive(false); }
     void Note(int n) { Journal().push_back(Name() + ".Note" + std::to_string(n)); }
-    void Load(int n) { platform::LoadScene(n); }
+    void Load(int n) { engine().LoadScene(n); }
 
     std::string Name() const { return node() ? node()->id() : "?"; }
     platform::Panel target;
@@ -58,8 +60,13 @@ public:
             return dir_ / (std::to_string(i) + ".json");
         };
         engine_ = std::make_unique<engine::Engine>(registry, hooks);
+        nulls_.emplace(engine_->services());
     }
-    ~Harness() { engine_.reset(); }
+    ~Harness() {
+        engine_->Shutdown();
+        nulls_.reset();
+        engine_.reset();
+    }
 
     void Boot(int n) { ASSERT_TRUE(engine_->Boot(n)); }
     engine::Engine& engine() { return *engine_; }
@@ -84,6 +91,8 @@ private:
     testsupport::TempFolder dir_{"engine"};
     std::int64_t frames_ = 0;
     std::unique_ptr<engine::Engine> engine_;
+    // The test scripts need none of the outside services.
+    std::optional<platform::NullServices> nulls_;
 };
 
 }  // namespace testsupport

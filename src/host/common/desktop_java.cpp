@@ -1,7 +1,9 @@
 #include "host/common/desktop_java.h"
 
+#include <cstdio>
+
 #include "host/desktop/share_chooser.h"
-#include "platform/engine.h"
+#include "platform/java.h"
 
 namespace host {
 namespace {
@@ -171,7 +173,8 @@ platform::JavaRef DesktopJava::Invoke(platform::JavaRef target, std::string_view
             chooser->Open(started->kind == Kind::Chooser ? started->title : std::string(),
                           intent->type, shared);
         } else {
-            platform::Log("No share chooser on this desktop; nothing was shared");
+            // Below the engine: no log of a scene to write to.
+            std::fputs("catalogue: No share chooser on this desktop; nothing was shared\n", stderr);
         }
         return {};
     }

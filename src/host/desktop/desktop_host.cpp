@@ -119,6 +119,7 @@ private:
     std::unique_ptr<host::DesktopJava> java_;
     std::unique_ptr<LocalAnalytics> analytics_;
     host::DesktopOpener fileOpener_;
+    platform::ServiceScopes scopes_;  // what the engine's scripts reach, ended before it
 
     std::optional<Press> press_;
     bool quit_ = false;
@@ -134,11 +135,8 @@ DesktopHost::~DesktopHost() {
     if (engine_) {
         engine_->Shutdown();
     }
+    scopes_.clear();
     engine_.reset();
-    platform::SetAnalytics(nullptr);
-    platform::SetJava(nullptr);
-    platform::SetGallery(nullptr);
-    platform::SetFiles(nullptr);
     analytics_.reset();
     java_.reset();
     gallery_.reset();
@@ -260,11 +258,14 @@ bool DesktopHost::Open() {
         // that ends the copy sequence, as a failing plugin would.
         options_.build.contentOpenerClass,
         [this](const std::string& path) { fileOpener_.Open(path); });
-    platform::SetFiles(files_.get());
-    platform::SetGallery(gallery_.get());
     analytics_ = std::make_unique<LocalAnalytics>(storage_);
-    platform::SetJava(java_.get());
-    platform::SetAnalytics(analytics_.get());
+    platform::Services& services = engine_->services();
+    scopes_.Add(services.Provide(*ads_));
+    scopes_.Add(services.Provide(*consent_));
+    scopes_.Add(services.Provide(*files_));
+    scopes_.Add(services.Provide(*gallery_));
+    scopes_.Add(services.Provide(*java_));
+    scopes_.Add(services.Provide(*analytics_));
     engine_->SetScreen({w, h});
     if (!engine_->Boot(0)) {
         return false;

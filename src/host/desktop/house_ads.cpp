@@ -26,13 +26,9 @@ bool Same(const T* role, const void* listener) {
 }  // namespace
 
 HouseAds::HouseAds(const ServiceSettings& settings, Clock clock)
-    : settings_(settings), clock_(std::move(clock)), chance_(settings.seed ^ 0xAD5U) {
-    platform::SetAds(this);
-}
+    : settings_(settings), clock_(std::move(clock)), chance_(settings.seed ^ 0xAD5U) {}
 
-HouseAds::~HouseAds() {
-    platform::SetAds(nullptr);
-}
+HouseAds::~HouseAds() {}
 
 void HouseAds::setAutoCache(AdType type, bool on) {
     if (platform::Contains(type, AdType::Interstitial)) {

@@ -65,9 +65,7 @@ constexpr const char* kStandInBundle = "org.example.houseads";
 }  // namespace
 
 LocalConsent::LocalConsent(const ServiceSettings& settings, Clock clock)
-    : settings_(settings), clock_(std::move(clock)), chance_(settings.seed ^ 0xC0257U) {
-    platform::SetConsentManager(this);
-}
+    : settings_(settings), clock_(std::move(clock)), chance_(settings.seed ^ 0xC0257U) {}
 
 LocalConsent::~LocalConsent() {
     for (auto& [id, form] : LiveForms()) {
@@ -75,7 +73,6 @@ LocalConsent::~LocalConsent() {
             form->service_ = nullptr;
         }
     }
-    platform::SetConsentManager(nullptr);
 }
 
 void LocalConsent::requestConsentInfoUpdate(std::string_view /*appKey*/,

@@ -41,17 +41,18 @@ void StandIns::Build() {
                                                   LocalAnalytics::StampsFrom(clock),
                                                   LocalAnalytics::SessionsFrom(settings_.seed));
     java_ = std::make_unique<host::DesktopJava>(
-        host_.options().build.contentOpenerClass,
-        [this](const std::string& path) { record_.Add("Open(" + sim::ShortPath(path) + ")"); });
-    platform::SetAnalytics(analytics_.get());
-    platform::SetJava(java_.get());
+        host_.options().build.contentOpenerClass, [this](const std::string& path) {
+            record_.Add("Open(" + sim::ShortPath(host_.engine().services().files(), path) + ")");
+        });
+    platform::Services& services = host_.engine().services();
+    scopes_.Add(services.Provide(*ads_));
+    scopes_.Add(services.Provide(*consent_));
+    scopes_.Add(services.Provide(*analytics_));
+    scopes_.Add(services.Provide(*java_));
 }
 
 void StandIns::Tear() {
-    // Each stand-in takes itself out of the platform as it goes; these two
-    // are put in from here.
-    platform::SetJava(nullptr);
-    platform::SetAnalytics(nullptr);
+    scopes_.clear();
     java_.reset();
     analytics_.reset();
     share_.reset();
@@ -60,7 +61,7 @@ void StandIns::Tear() {
 }
 
 void StandIns::Rebuild(const ServiceSettings& settings) {
-    // The old ones go first: a stand-in's destructor clears the platform's slot.
+    // The old ones go first, and their scopes with them.
     Tear();
     settings_ = settings;
     Build();
@@ -77,7 +78,7 @@ void StandIns::UpdateScreen() const {
     }
 }
 
-void StandIns::Deliver() {
+void StandIns::Deliver(platform::EngineApi& /*engine*/) {
     UpdateScreen();
     const std::int64_t now = Now();
     for (Service* s : Overlays()) {
@@ -129,7 +130,7 @@ void StandIns::AddCommands(sim::ScenarioRunner& runner) {
 void InstallStandIns(sim::SimHost& host, const ServiceSettings& serviceSettings) {
     // Stand-ins answer before the gallery, as in the window.
     host.Add(std::make_unique<StandIns>(host, serviceSettings));
-    host.Add(std::make_unique<sim::FakeFiles>(host.options()));
+    host.Add(std::make_unique<sim::FakeFiles>(host.options(), host.engine()));
     host.Add(std::make_unique<sim::FakeGallery>(host.options()));
 }
 

@@ -8,6 +8,7 @@
 #include "host/desktop/settings.h"
 #include "host/sim/call_record.h"
 #include "host/sim/sim_host.h"
+#include "platform/services.h"
 
 namespace host {
 class DesktopJava;
@@ -34,7 +35,7 @@ public:
     StandIns(const StandIns&) = delete;
     StandIns& operator=(const StandIns&) = delete;
 
-    void Deliver() override;
+    void Deliver(platform::EngineApi& engine) override;
     void AddCommands(sim::ScenarioRunner& runner) override;
 
     // Builds the stand-ins anew with other settings; only before the first
@@ -64,6 +65,7 @@ private:
     std::unique_ptr<LocalAnalytics> analytics_;
     std::unique_ptr<host::DesktopJava> java_;
     sim::CallRecord record_;
+    platform::ServiceScopes scopes_;  // the stand-ins provided to the host's engine
 };
 
 // Installs the stand-ins, and the sim's file service and gallery, which read

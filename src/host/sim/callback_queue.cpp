@@ -7,7 +7,7 @@
 
 namespace sim {
 
-void CallbackQueue::Deliver(const std::string& where) {
+void CallbackQueue::Deliver(platform::EngineApi& engine, const std::string& where) {
     delivering_ = std::move(queued_);
     queued_.clear();
     for (std::size_t i = 0; i < delivering_.size(); ++i) {
@@ -18,7 +18,7 @@ void CallbackQueue::Deliver(const std::string& where) {
         try {
             call();
         } catch (...) {
-            platform::LogException(where, std::current_exception());
+            platform::LogException(engine, where, std::current_exception());
         }
     }
     delivering_.clear();

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine.h"
+
 namespace sim {
 
 // Callbacks a fake service has queued for its listeners, delivered in the
@@ -22,7 +24,7 @@ public:
 
     // Runs what was queued before this call; calls queued meanwhile wait for
     // the next delivery. An error a callback raises is logged as `where`.
-    void Deliver(const std::string& where);
+    void Deliver(platform::EngineApi& engine, const std::string& where);
     void Forget(const void* listener);
 
 private:

@@ -35,18 +35,14 @@ void NeedArgs(const std::string& handler, const std::vector<std::string>& args, 
 
 }  // namespace
 
-FakeAds::FakeAds(std::string buildKey) : buildKey_(std::move(buildKey)) {
-    platform::SetAds(this);
-}
+FakeAds::FakeAds(std::string buildKey) : buildKey_(std::move(buildKey)) {}
 
-FakeAds::~FakeAds() {
-    platform::SetAds(nullptr);
-}
+FakeAds::~FakeAds() {}
 
-void FakeAds::Deliver() {
+void FakeAds::Deliver(platform::EngineApi& engine) {
     // Callbacks queued while these run (a handler that caches again) wait for
     // the next frame.
-    callbacks_.Deliver("ads callback");
+    callbacks_.Deliver(engine, "ads callback");
 }
 
 void FakeAds::SetReady(AdType type, bool ready) {

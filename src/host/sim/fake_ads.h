@@ -26,7 +26,7 @@ public:
     ~FakeAds() override;
 
     // SimService
-    void Deliver() override;
+    void Deliver(platform::EngineApi& engine) override;
     void AddCommands(ScenarioRunner& runner) override;
 
     // Scripted answers, per ad type (interstitial or rewarded video).

@@ -22,22 +22,18 @@ std::string Format(const platform::EventParameters& parameters) {
 
 }  // namespace
 
-FakeAnalytics::FakeAnalytics(std::string buildKey) : buildKey_(std::move(buildKey)) {
-    platform::SetAnalytics(this);
-}
+FakeAnalytics::FakeAnalytics(std::string buildKey) : buildKey_(std::move(buildKey)) {}
 
-FakeAnalytics::~FakeAnalytics() {
-    platform::SetAnalytics(nullptr);
-}
+FakeAnalytics::~FakeAnalytics() {}
 
-void FakeAnalytics::Deliver() {
+void FakeAnalytics::Deliver(platform::EngineApi& engine) {
     std::vector<std::function<void()>> due = std::move(queued_);
     queued_.clear();
     for (auto& call : due) {
         try {
             call();
         } catch (...) {
-            platform::LogException("analytics callback", std::current_exception());
+            platform::LogException(engine, "analytics callback", std::current_exception());
         }
     }
 }

@@ -26,7 +26,7 @@ public:
     ~FakeAnalytics() override;
 
     // SimService
-    void Deliver() override;
+    void Deliver(platform::EngineApi& engine) override;
     void AddCommands(ScenarioRunner& runner) override;
 
     // Record calls answer `status` from now on (Recorded by default).

@@ -43,19 +43,16 @@ platform::ConsentRecord DefaultRecord() {
 }  // namespace
 
 FakeConsent::FakeConsent(std::string buildKey)
-    : buildKey_(std::move(buildKey)), replyRecord_(DefaultRecord()) {
-    platform::SetConsentManager(this);
-}
+    : buildKey_(std::move(buildKey)), replyRecord_(DefaultRecord()) {}
 
 FakeConsent::~FakeConsent() {
-    platform::SetConsentManager(nullptr);
     for (FakeConsentForm* f : forms_) {
         f->owner_ = nullptr;
     }
 }
 
-void FakeConsent::Deliver() {
-    callbacks_.Deliver("consent callback");
+void FakeConsent::Deliver(platform::EngineApi& engine) {
+    callbacks_.Deliver(engine, "consent callback");
 }
 
 void FakeConsent::ReplyUpdated(platform::ConsentRecord record) {

@@ -30,7 +30,7 @@ public:
     ~FakeConsent() override;
 
     // SimService
-    void Deliver() override;
+    void Deliver(platform::EngineApi& engine) override;
     void AddCommands(ScenarioRunner& runner) override;
 
     void SetAnswer(platform::ConsentAnswer answer) { answer_ = answer; }

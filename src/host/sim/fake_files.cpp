@@ -17,6 +17,7 @@ namespace sim {
 class SimRequest;
 
 struct FakeFiles::Shared {
+    const platform::EngineApi* engine = nullptr;  // requests are ready by its frames
     std::size_t issued = 0;
     std::size_t released = 0;
     bool holding = false;
@@ -27,10 +28,6 @@ namespace {
 
 constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
 const platform::BytesContent kNoContent;
-
-std::int64_t Frame() {
-    return platform::engine().frameIndex();
-}
 
 }  // namespace
 
@@ -80,24 +77,25 @@ public:
     std::unique_ptr<platform::Content> content_;
 
 private:
+    std::int64_t Frame() const { return shared_->engine->frameIndex(); }
+
     std::shared_ptr<FakeFiles::Shared> shared_;
     CallRecord* record_;
     std::string name_;
     std::int64_t readyFrame_ = 0;
 };
 
-FakeFiles::FakeFiles(const SimOptions& options)
+FakeFiles::FakeFiles(const SimOptions& options, const platform::EngineApi& engine)
     : packaged_(options.packaged.string()),
       storage_(options.storage.string()),
       shared_(std::make_shared<Shared>()) {
-    platform::SetFiles(this);
+    shared_->engine = &engine;
 }
 
 FakeFiles::~FakeFiles() {
     for (SimRequest* r : shared_->live) {
         r->Detach();
     }
-    platform::SetFiles(nullptr);
 }
 
 std::size_t FakeFiles::issued() const {
@@ -246,13 +244,9 @@ void FakeFiles::AddCommands(ScenarioRunner& runner) {
     record_.AddChecks(runner, "file");
 }
 
-std::string ShortPath(std::string_view path) {
-    try {
-        if (auto* fake = dynamic_cast<FakeFiles*>(&platform::files())) {
-            return fake->Short(path);
-        }
-    } catch (const std::logic_error&) {
-        // No file service installed.
+std::string ShortPath(const platform::Files& files, std::string_view path) {
+    if (const auto* fake = dynamic_cast<const FakeFiles*>(&files)) {
+        return fake->Short(path);
     }
     return std::string(path);
 }

@@ -24,7 +24,7 @@ namespace sim {
 // missing permission fails, through the real atomic write.
 class FakeFiles final : public SimService, public platform::Files {
 public:
-    explicit FakeFiles(const SimOptions& options);
+    FakeFiles(const SimOptions& options, const platform::EngineApi& engine);
     ~FakeFiles() override;
     FakeFiles(const FakeFiles&) = delete;
     FakeFiles& operator=(const FakeFiles&) = delete;
@@ -71,9 +71,8 @@ private:
     std::shared_ptr<Shared> shared_;
 };
 
-// The installed file service's short form of `path` when it is the sim's,
-// else the path unchanged.
-std::string ShortPath(std::string_view path);
+// The short form of `path` when `files` is the sim's, else the path unchanged.
+std::string ShortPath(const platform::Files& files, std::string_view path);
 
 // Bytes as scenario text: printable characters as they are, others as \xNN,
 // newline as \n.

@@ -7,15 +7,11 @@
 
 namespace sim {
 
-FakeGallery::FakeGallery(const SimOptions& options) : folder_(options.gallery.string()) {
-    platform::SetGallery(this);
-}
+FakeGallery::FakeGallery(const SimOptions& options) : folder_(options.gallery.string()) {}
 
-FakeGallery::~FakeGallery() {
-    platform::SetGallery(nullptr);
-}
+FakeGallery::~FakeGallery() {}
 
-void FakeGallery::Deliver() {
+void FakeGallery::Deliver(platform::EngineApi& /*engine*/) {
     std::deque<std::function<void()>> now;
     now.swap(queued_);
     for (auto& call : now) {

@@ -23,7 +23,7 @@ public:
     explicit FakeGallery(const SimOptions& options);
     ~FakeGallery() override;
 
-    void Deliver() override;
+    void Deliver(platform::EngineApi& engine) override;
     void AddCommands(ScenarioRunner& runner) override;
 
     void SetFolder(std::string folder) {

@@ -14,15 +14,12 @@ std::string Ref(platform::JavaRef r) {
 
 }  // namespace
 
-FakeJava::FakeJava() {
+FakeJava::FakeJava(const platform::Services& services) : services_(services) {
     SetString("android.content.Intent", "ACTION_SEND", "android.intent.action.SEND");
     SetString("android.content.Intent", "EXTRA_TEXT", "android.intent.extra.TEXT");
-    platform::SetJava(this);
 }
 
-FakeJava::~FakeJava() {
-    platform::SetJava(nullptr);
-}
+FakeJava::~FakeJava() {}
 
 void FakeJava::SetString(std::string cls, std::string field, std::string value) {
     strings_[{std::move(cls), std::move(field)}] = std::move(value);
@@ -63,7 +60,7 @@ std::string FakeJava::Args(const platform::JavaArgs& args) const {
     for (const auto& a : args) {
         out += ", ";
         if (const auto* s = std::get_if<std::string>(&a)) {
-            out += ShortPath(*s);
+            out += ShortPath(services_.files(), *s);
         } else if (const auto* r = std::get_if<platform::JavaRef>(&a)) {
             out += Ref(*r);
         } else if (const auto* b = std::get_if<bool>(&a)) {

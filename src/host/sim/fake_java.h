@@ -19,7 +19,8 @@ namespace sim {
 // send intent's two constants are there from the start).
 class FakeJava final : public SimService, public platform::Java {
 public:
-    FakeJava();
+    // Paths in call arguments are written short when `services` has the sim's files.
+    explicit FakeJava(const platform::Services& services);
     ~FakeJava() override;
 
     void AddCommands(ScenarioRunner& runner) override;
@@ -49,6 +50,7 @@ public:
     void Release(platform::JavaRef ref) noexcept override;
 
 private:
+    const platform::Services& services_;
     platform::JavaRef New();
     // The class name behind a class handle; throws for anything else.
     const std::string& ClassOf(platform::JavaRef cls) const;

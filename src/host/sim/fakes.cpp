@@ -16,8 +16,8 @@ void InstallFakes(SimHost& host) {
     host.Add(std::make_unique<FakeAds>(build.adAppKey));
     host.Add(std::make_unique<FakeConsent>(build.adAppKey));
     host.Add(std::make_unique<FakeAnalytics>(build.analyticsApiKey));
-    host.Add(std::make_unique<FakeFiles>(host.options()));
-    host.Add(std::make_unique<FakeJava>());
+    host.Add(std::make_unique<FakeFiles>(host.options(), host.engine()));
+    host.Add(std::make_unique<FakeJava>(host.engine().services()));
     host.Add(std::make_unique<FakeGallery>(host.options()));
 }
 

@@ -117,7 +117,7 @@ SimHost::SimHost(const platform::ScriptRegistry& registry, SimOptions options, I
     hooks.scenePath = [this](int n) { return ScenePath(n); };
     hooks.deliverCallbacks = [this] {
         for (auto& s : services_) {
-            s->Deliver();
+            s->Deliver(*engine_);
         }
     };
     hooks.openUrl = [this](std::string_view url) { openedUrls.emplace_back(url); };
@@ -132,7 +132,9 @@ SimHost::SimHost(const platform::ScriptRegistry& registry, SimOptions options, I
 }
 
 SimHost::~SimHost() {
+    // Scripts end first, while every service they may call is still there.
     engine_->Shutdown();
+    scopes_.clear();
     engine_.reset();
     services_.clear();
     std::error_code ec;

@@ -5,11 +5,19 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/engine.h"
 #include "host/common/build_facts.h"
+#include "platform/ads.h"
+#include "platform/analytics.h"
+#include "platform/consent.h"
+#include "platform/files.h"
+#include "platform/gallery.h"
+#include "platform/java.h"
 #include "platform/registry.h"
+#include "platform/services.h"
 
 namespace sim {
 
@@ -22,7 +30,7 @@ class ScenarioRunner;
 class SimService {
 public:
     virtual ~SimService() = default;
-    virtual void Deliver() {}
+    virtual void Deliver(platform::EngineApi& /*engine*/) {}
     // Adds the service's scenario commands.
     virtual void AddCommands(ScenarioRunner& /*runner*/) {}
 };
@@ -70,10 +78,18 @@ public:
     bool Boot(int number) { return engine_->Boot(number); }
     bool BootFile(const std::string& path) { return engine_->BootFile(path); }
 
+    // Keeps `service` for the host's life and provides it to the engine as
+    // each service interface it implements, until the host goes.
     template <class T>
     T& Add(std::unique_ptr<T> service) {
         T& ref = *service;
         services_.push_back(std::move(service));
+        ProvideAs<platform::Ads>(ref);
+        ProvideAs<platform::ConsentManager>(ref);
+        ProvideAs<platform::Files>(ref);
+        ProvideAs<platform::Java>(ref);
+        ProvideAs<platform::Gallery>(ref);
+        ProvideAs<platform::Analytics>(ref);
         return ref;
     }
     const std::vector<std::unique_ptr<SimService>>& services() const { return services_; }
@@ -81,12 +97,19 @@ public:
     std::vector<std::string> openedUrls;
 
 private:
+    template <class Interface, class T>
+    void ProvideAs(T& service) {
+        if constexpr (std::is_base_of_v<Interface, T>) {
+            scopes_.Add(engine_->services().Provide(static_cast<Interface&>(service)));
+        }
+    }
     std::optional<std::string> ScenePath(int number) const;
 
     const platform::ScriptRegistry& registry_;
     SimOptions options_;
     std::vector<std::unique_ptr<SimService>> services_;
     std::unique_ptr<engine::Engine> engine_;
+    platform::ServiceScopes scopes_;  // ends before the engine and the services
     std::int64_t stepNum_ = 1;
     std::int64_t stepDen_ = 60;
     std::int64_t stepFrames_ = 0;  // frames run at the current step

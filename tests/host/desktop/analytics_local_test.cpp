@@ -139,11 +139,11 @@ TEST_F(LocalAnalyticsTest, StartUpScriptLeavesItsRecordsButNoKey) {
     testsupport::SceneHost h;
     h.host();
     auto service = Make();
-    platform::SetAnalytics(service.get());
+    platform::ServiceScope scope = h.engine().services().Provide(*service);
     h.Load(R"({"nodes": [{"id": "a", "scripts": [{"type": "AnalyticsStart"}]}]})");
 
     h.host().RunFrame();
-    platform::SetAnalytics(nullptr);
+    scope.reset();
 
     std::vector<std::string> records;
     for (const auto& l : Lines()) {

@@ -92,6 +92,7 @@ protected:
         type_.make = [] { return std::make_unique<Waits>(); };
         platform::Node& n = scene_.AddNode("n", nullptr);
         script_ = static_cast<Waits*>(scene_.AddScript("w", type_, n).script.get());
+        scene_.AttachTo(engine_);            // its waits read this engine's clock
         engine_.Frame(3 * 1'000'000'000LL);  // engine time 3 s
     }
 
