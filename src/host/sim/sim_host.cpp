@@ -134,9 +134,13 @@ SimHost::SimHost(const platform::ScriptRegistry& registry, SimOptions options, I
 SimHost::~SimHost() {
     // Scripts end first, while every service they may call is still there.
     engine_->Shutdown();
+    // Then the services, in reverse, while the engine's table they may have
+    // provided themselves to is still there.
     scopes_.clear();
+    while (!services_.empty()) {
+        services_.pop_back();
+    }
     engine_.reset();
-    services_.clear();
     std::error_code ec;
     for (const auto& t : temporaries_) {
         std::filesystem::remove_all(t.path, ec);
