@@ -156,7 +156,7 @@ TEST(Lifecycle, UnknownSceneNumberLeavesNoPendingLoad) {
     h.Frame();
     Journal().clear();
 
-    platform::LoadScene(9);
+    h.engine().LoadScene(9);
     const bool pending = h.engine().loadPending();
     h.Frame();
 
@@ -170,7 +170,7 @@ TEST(Lifecycle, SceneThatFailsToLoadIsRefusedAtEndOfFrameWithItsErrors) {
     h.Frame();
     Journal().clear();
 
-    platform::LoadScene(1);
+    h.engine().LoadScene(1);
     const bool pending = h.engine().loadPending();
     h.Frame();
 

@@ -43,14 +43,9 @@ const std::string kStoreLink = "market://details?id=org.example.catalogue";
 // records compare. A call that throws is written with "-> threw".
 class RecordingJava final : public platform::Java {
 public:
-    explicit RecordingJava(platform::Java& inner) : inner_(inner) {
-        try {
-            previous_ = &platform::java();
-        } catch (const std::logic_error&) {
-        }
-        platform::SetJava(this);
-    }
-    ~RecordingJava() override { platform::SetJava(previous_); }
+    // Serves the host's scripts in place of its bridge while it lives.
+    RecordingJava(platform::Java& inner, platform::Services& services)
+        : inner_(inner), services_(services), scope_(services.Provide(*this)) {}
 
     std::vector<std::string> calls;
     std::size_t liveHandles() const { return handles_.size(); }
@@ -146,12 +141,12 @@ private:
         return out;
     }
     static std::string Ref(JavaRef r) { return r ? "#" + std::to_string(r.id) : "null"; }
-    static std::string Args(const JavaArgs& args) {
+    std::string Args(const JavaArgs& args) const {
         std::string out;
         for (const auto& a : args) {
             out += ", ";
             if (const auto* s = std::get_if<std::string>(&a)) {
-                out += sim::ShortPath(*s);
+                out += sim::ShortPath(services_.files(), *s);
             } else if (const auto* r = std::get_if<JavaRef>(&a)) {
                 out += Ref(*r);
             } else if (const auto* b = std::get_if<bool>(&a)) {
@@ -164,7 +159,8 @@ private:
     }
 
     platform::Java& inner_;
-    platform::Java* previous_ = nullptr;
+    const platform::Services& services_;
+    platform::ServiceScope scope_;
     std::map<std::uint64_t, JavaRef> handles_;
     std::uint64_t next_ = 1;
 };
@@ -524,7 +520,7 @@ std::vector<std::string> RunFlow(const FlowCase& c, sim::SimHost& host) {
             const std::string path = host.options().storage.string() + "/" + kNonBmpName;
             std::ofstream(path) << "add-on five";
             try {
-                AndroidContentOpenerWrapper::OpenContent(path);
+                AndroidContentOpenerWrapper::OpenContent(host.engine(), path);
             } catch (const platform::JavaError& e) {
                 errors.push_back(kInSequence + e.what());
             }
@@ -582,7 +578,7 @@ TEST_P(SimBridge, MakesTheTablesCallsInOrder) {
     if (!c.simFailure.first.empty()) {
         fake.Fail(c.simFailure.first, c.simFailure.second, 1);
     }
-    RecordingJava java(fake);
+    RecordingJava java(fake, host.engine().services());
 
     const auto errors = RunFlow(c, host);
 
@@ -612,7 +608,7 @@ TEST_P(JniBridge, MakesTheTablesCallsInOrder) {
         if (!c.hidden.empty()) {
             jvmtest::Hide(loader, c.hidden);
         }
-        RecordingJava java(bridge);
+        RecordingJava java(bridge, host.engine().services());
 
         const auto errors = RunFlow(c, host);
 
@@ -644,7 +640,7 @@ TEST(JniHandoff, WithNoActivityInFrontFailsAndTheNextOneReadsTheFieldAgain) {
     {
         android::JniJava bridge(jvmtest::vm(), loader);
         const JavaRef phone = bridge.FindClass("org.catalogue.test.Phone");
-        RecordingJava java(bridge);
+        RecordingJava java(bridge, host.engine().services());
         FlowCase install;
         install.flow = Flow::Install;
         install.addon = 3;

@@ -29,13 +29,9 @@ const std::string kNonBmp = "a\xF0\x9F\x97\xA1 b";
 class Bridge : public testing::Test {
 protected:
     Bridge() : loader(jvmtest::NewCaseLoader()), java(jvmtest::vm(), loader) {
-        platform::SetJava(&java);
         probe = java.FindClass(kProbe);
     }
-    ~Bridge() override {
-        platform::SetJava(nullptr);
-        jvmtest::env()->DeleteGlobalRef(loader);
-    }
+    ~Bridge() override { jvmtest::env()->DeleteGlobalRef(loader); }
     void SetUp() override { printedBefore = jvmtest::output().size(); }
     void TearDown() override {
         EXPECT_THAT(jvmtest::output().substr(printedBefore), Not(HasSubstr("WARNING")));
@@ -131,9 +127,10 @@ class BridgeOverloads : public Bridge, public testing::WithParamInterface<Overlo
 // The overload chosen is the one Java would choose for arguments of those
 // types: the narrowest that takes them all.
 TEST_P(BridgeOverloads, ChoosesTheNarrowestThatTakesTheArguments) {
-    const platform::ScopedJavaRef made(java.CallStaticObject(probe, "make", {std::string("p")}));
-    const platform::ScopedJavaRef subClass(java.FindClass("org.catalogue.test.Probe$Sub"));
-    const platform::ScopedJavaRef sub(java.NewObject(subClass.get(), {}));
+    const platform::ScopedJavaRef made(java,
+                                       java.CallStaticObject(probe, "make", {std::string("p")}));
+    const platform::ScopedJavaRef subClass(java, java.FindClass("org.catalogue.test.Probe$Sub"));
+    const platform::ScopedJavaRef sub(java, java.NewObject(subClass.get(), {}));
     JavaArgs args;
     for (const auto& a : GetParam().args) {
         if (const auto* s = std::get_if<std::string>(&a)) {
@@ -199,9 +196,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Bridge, ObjectsMadeAndCalledWithTheirResults) {
-    const platform::ScopedJavaRef plain(java.NewObject(probe, {}));
-    const platform::ScopedJavaRef named(java.NewObject(probe, {std::string("n")}));
-    const platform::ScopedJavaRef numbered(java.NewObject(probe, {5}));
+    const platform::ScopedJavaRef plain(java, java.NewObject(probe, {}));
+    const platform::ScopedJavaRef named(java, java.NewObject(probe, {std::string("n")}));
+    const platform::ScopedJavaRef numbered(java, java.NewObject(probe, {5}));
 
     java.Call(plain.get(), "rename", {std::string("a")});
     EXPECT_EQ(Last(), "none -> a");
@@ -211,7 +208,7 @@ TEST_F(Bridge, ObjectsMadeAndCalledWithTheirResults) {
     EXPECT_EQ(Last(), "int 5 -> c");
 
     // A returned object is a handle of its own, even for the object called.
-    const platform::ScopedJavaRef self(java.CallObject(named.get(), "self", {}));
+    const platform::ScopedJavaRef self(java, java.CallObject(named.get(), "self", {}));
     ASSERT_TRUE(self);
     EXPECT_NE(self.get(), named.get());
     java.Call(self.get(), "rename", {std::string("d")});
@@ -278,13 +275,13 @@ const ErrorCase kErrors[] = {
      "InstantiationException: org.catalogue.test.Probe.<init>"},
     {"AbstractClass",
      [](platform::Java& j, JavaRef) {
-         const platform::ScopedJavaRef cls(j.FindClass("org.catalogue.test.Probe$Abstract"));
+         const platform::ScopedJavaRef cls(j, j.FindClass("org.catalogue.test.Probe$Abstract"));
          j.NewObject(cls.get(), {});
      },
      "InstantiationException: org.catalogue.test.Probe$Abstract is abstract"},
     {"StaticInitialiserFails",
      [](platform::Java& j, JavaRef) {
-         const platform::ScopedJavaRef cls(j.FindClass("org.catalogue.test.Probe$BrokenInit"));
+         const platform::ScopedJavaRef cls(j, j.FindClass("org.catalogue.test.Probe$BrokenInit"));
          j.GetStaticStringField(cls.get(), "value");
      },
      "java.lang.ExceptionInInitializerError"},
@@ -294,7 +291,7 @@ const ErrorCase kErrors[] = {
      "NullPointerException: #0 is no object"},
     {"ObjectAsClass",
      [](platform::Java& j, JavaRef p) {
-         const platform::ScopedJavaRef made(j.NewObject(p, {}));
+         const platform::ScopedJavaRef made(j, j.NewObject(p, {}));
          j.CallStatic(made.get(), "take", {1});
      },
      "NullPointerException: #2 is no class handle"},
@@ -329,9 +326,9 @@ TEST_F(Bridge, EachHandleIsReleasedOnceAndOnlyItsOwn) {
 }
 
 TEST_F(Bridge, ResolvesEachMemberOnceForTheArgumentsClasses) {
-    const platform::ScopedJavaRef made(java.NewObject(probe, {}));
-    const platform::ScopedJavaRef subClass(java.FindClass("org.catalogue.test.Probe$Sub"));
-    const platform::ScopedJavaRef sub(java.NewObject(subClass.get(), {}));
+    const platform::ScopedJavaRef made(java, java.NewObject(probe, {}));
+    const platform::ScopedJavaRef subClass(java, java.FindClass("org.catalogue.test.Probe$Sub"));
+    const platform::ScopedJavaRef sub(java, java.NewObject(subClass.get(), {}));
     java.CallStatic(probe, "take", {made.get()});
     const std::size_t resolved = java.resolvedMembers();
 
@@ -361,13 +358,14 @@ TEST_F(Bridge, TenThousandCallsLeaveNothingBehind) {
     const std::string before = jvmtest::output();
     int calls = 0;
     while (calls < 10000) {
-        const platform::ScopedJavaRef cls(java.FindClass(kProbe));
-        const platform::ScopedJavaRef made(java.CallStaticObject(cls.get(), "make", {kNonBmp}));
-        const platform::ScopedJavaRef object(java.NewObject(cls.get(), {std::string("x")}));
+        const platform::ScopedJavaRef cls(java, java.FindClass(kProbe));
+        const platform::ScopedJavaRef made(java,
+                                           java.CallStaticObject(cls.get(), "make", {kNonBmp}));
+        const platform::ScopedJavaRef object(java, java.NewObject(cls.get(), {std::string("x")}));
         java.Call(made.get(), "rename", {std::string("y")});
         java.CallStatic(cls.get(), "take", {made.get()});
         java.GetStaticStringField(cls.get(), "NON_BMP");
-        const platform::ScopedJavaRef self(java.CallObject(object.get(), "self", {}));
+        const platform::ScopedJavaRef self(java, java.CallObject(object.get(), "self", {}));
         try {
             java.CallStatic(cls.get(), "fail", {std::string("again")});
         } catch (const JavaError&) {
