@@ -164,10 +164,10 @@ TEST(ScenarioRunner, PackagedFolderWithATrailingSlashIsStillShortened) {
                              CATALOGUE_FIXTURES "/sim"),
               0);
 
-    auto& files = platform::files();
-    EXPECT_EQ(sim::ShortPath(platform::Join(files.packagedFolder(), "furn.mcpack")),
+    auto& files = host.engine().services().files();
+    EXPECT_EQ(sim::ShortPath(files, platform::Join(files.packagedFolder(), "furn.mcpack")),
               "$packaged/furn.mcpack");
-    EXPECT_EQ(sim::ShortPath(platform::Join(files.storageFolder(), "a b.mcworld")),
+    EXPECT_EQ(sim::ShortPath(files, platform::Join(files.storageFolder(), "a b.mcworld")),
               "$storage/a b.mcworld");
 }
 
