@@ -66,12 +66,9 @@ bool Engine::Replace(std::unique_ptr<Scene> next) {
     if (!next) {
         return false;
     }
-    if (scene_) {
-        scene_->End();
-        scene_.reset();
-    }
+    EndScene();
     scene_ = std::move(next);
-    scene_->AttachTo(*this);
+    scene_->AttachTo(*this, sequences_);
     scene_->EnableAtBuild();
     return true;
 }
@@ -248,11 +245,7 @@ void Engine::RunUpdates() {
 }
 
 void Engine::RunSequences() {
-    const auto halt = [this] { return Halted(); };
-    const auto& scripts = scene_->scripts();
-    for (std::size_t i = 0; i < scripts.size() && !Halted(); ++i) {
-        scripts[i]->script->StepSequences(frame_, now_, halt);
-    }
+    sequences_.Step([this] { return Halted(); });
 }
 
 void Engine::CarryOutLoad() {
@@ -270,8 +263,14 @@ void Engine::CarryOutLoad() {
 }
 
 void Engine::Shutdown() {
+    EndScene();
+}
+
+void Engine::EndScene() {
+    // End hooks first, then the sequences, while every script is still there.
     if (scene_) {
         scene_->End();
+        sequences_.StopAll();
         scene_.reset();
     }
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/scene.h"
+#include "engine/sequence_runner.h"
 #include "platform/engine.h"
 #include "platform/registry.h"
 #include "platform/services.h"
@@ -90,6 +91,9 @@ public:
     void SetPackageIdentifier(std::string id) { packageId_ = std::move(id); }
 
     Scene* scene() const { return scene_.get(); }
+    // The current scene's sequences, for hosts that sleep until the next wait
+    // is due and for listings.
+    const SequenceRunner& sequences() const { return sequences_; }
     bool quitRequested() const { return quit_; }
     // True once a quit was carried out: the scene has ended and frames do nothing.
     bool stopped() const { return stopped_; }
@@ -130,6 +134,7 @@ private:
     void Write(LogLine line);
     bool Halted() const { return pendingLoad_.has_value() || quit_; }
     bool Replace(std::unique_ptr<Scene> next);
+    void EndScene();
     std::unique_ptr<Scene> Read(const std::string& path);
     bool ServicesComplete();
 
@@ -138,6 +143,7 @@ private:
     // Declared before the scene, so that scripts never outlive the table.
     platform::Services services_;
     std::unique_ptr<Scene> scene_;
+    SequenceRunner sequences_{*this};
     std::optional<PendingLoad> pendingLoad_;
     std::deque<input::Event> inputs_;
     std::vector<LogLine> log_;

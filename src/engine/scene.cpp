@@ -83,10 +83,13 @@ std::vector<platform::Node*> Scene::NodesInOrder() const {
     return out;
 }
 
-void Scene::AttachTo(platform::EngineApi& engine) {
+void Scene::AttachTo(platform::EngineApi& engine, SequenceRunner& sequences) {
     engine_ = &engine;
-    for (const auto& s : scripts_) {
-        platform::Attach(*s->script, s->node, engine);
+    for (std::size_t i = 0; i < scripts_.size(); ++i) {
+        ScriptSlot& s = *scripts_[i];
+        s.order = i;
+        s.runner = &sequences;
+        platform::Attach(*s.script, s.node, engine, s);
     }
 }
 
@@ -144,9 +147,6 @@ void Scene::End() {
             continue;
         }
         Guarded(engine(), s->type->name, "OnDestroy", [&] { s->script->OnDestroy(); });
-    }
-    for (auto& s : scripts_) {
-        s->script->StopAllSequences();
     }
 }
 

@@ -6,20 +6,29 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/sequence_runner.h"
 #include "platform/node.h"
 #include "platform/registry.h"
 #include "platform/script.h"
 
 namespace engine {
 
-// A script placed on a node, with the engine's bookkeeping.
-struct ScriptSlot {
+// A script placed on a node, with the engine's bookkeeping. Its sequences
+// run on the engine's runner, in the slot's place in the scene.
+struct ScriptSlot final : platform::SequenceSite {
     std::string name;  // instance name, unique in its scene
     const platform::ScriptClass* type = nullptr;
     platform::Node* node = nullptr;
     std::unique_ptr<platform::Script> script;
     bool started = false;
     bool enabledOnce = false;  // scripts never shown get no end hook either
+    std::size_t order = 0;
+    SequenceRunner* runner = nullptr;
+
+    platform::SequenceHandle Run(platform::Sequence sequence) override {
+        return runner->Start(order, type->name, std::move(sequence));
+    }
+    std::size_t running() const override { return runner->running(order); }
 };
 
 // One press of a button calls its bindings in order.
@@ -59,12 +68,12 @@ public:
     std::vector<platform::Node*> NodesInOrder() const;
     const std::vector<platform::Node*>& roots() const { return roots_; }
 
-    // Places every script in the scene that `engine` runs; called once, before
-    // any hook.
-    void AttachTo(platform::EngineApi& engine);
+    // Places every script in the scene that `engine` runs, with its sequences
+    // on `sequences`; called once, before any hook.
+    void AttachTo(platform::EngineApi& engine, SequenceRunner& sequences);
     // Enable hooks for every node that starts active; called once after build.
     void EnableAtBuild();
-    // End hooks of every script, then its sequences go.
+    // End hooks of every script; its sequences go with the engine's runner.
     void End();
 
     void OnBecameActive(platform::Node& node) override;

@@ -37,9 +37,12 @@ public:
     virtual void OnDrag(const PointerEvent& /*event*/) {}
 
     // Runs the sequence at once, inside this call, up to its first wait; the
-    // engine resumes it at most once per frame until it ends or this script
-    // goes. An error raised inside ends that sequence alone and is logged.
-    void StartSequence(Sequence sequence);
+    // engine resumes it at most once per frame until it ends, is stopped
+    // through the handle, or its scene ends. An error raised inside ends that
+    // sequence alone and is logged as "Exception in <script>.<sequence>: ...".
+    // A helper's sequences run on its maker; with no engine at all nobody
+    // would resume one, so it runs up to its first wait and is stopped there.
+    SequenceHandle StartSequence(Sequence sequence);
 
     Node* node() const { return node_; }
     std::size_t runningSequences() const;
@@ -49,35 +52,27 @@ public:
     EngineApi& engine() const;
     Services& services() const { return engine().services(); }
 
-    // Engine side. Resumes the sequences whose wait is over; `halt` is asked
-    // before each one, so nothing more runs once a scene load was requested.
-    void StepSequences(std::int64_t frame, std::int64_t nowNanos,
-                       const std::function<bool()>& halt);
-    void StopAllSequences();
-    // Read-only view of the sequences, for hosts that sleep until the next wait is due.
-    void VisitSequences(const std::function<void(const Sequence&)>& visit) const;
-
 protected:
     // A script this one makes for its own use, with no node and no hooks.
     template <class T>
-    std::unique_ptr<T> MakeHelper() const {
+    std::unique_ptr<T> MakeHelper() {
         auto helper = std::make_unique<T>();
         static_cast<Script&>(*helper).maker_ = this;
         return helper;
     }
 
 private:
-    friend void Attach(Script& script, Node* node, EngineApi& engine);
-    void RunGuarded(Sequence& sequence, std::int64_t frame, std::int64_t nowNanos);
+    friend void Attach(Script& script, Node* node, EngineApi& engine, SequenceSite& sequences);
 
     Node* node_ = nullptr;
     EngineApi* engine_ = nullptr;
-    const Script* maker_ = nullptr;
-    std::vector<std::unique_ptr<Sequence>> sequences_;
+    SequenceSite* sequences_ = nullptr;
+    Script* maker_ = nullptr;
 };
 
-// Engine side: places `script` on `node` of a scene that `engine` runs.
-void Attach(Script& script, Node* node, EngineApi& engine);
+// Engine side: places `script` on `node` of a scene that `engine` runs, its
+// sequences run at `sequences`.
+void Attach(Script& script, Node* node, EngineApi& engine, SequenceSite& sequences);
 
 // Writes an error raised by a hook, handler, callback or sequence to the
 // error log: "Exception in <where>: <what>".

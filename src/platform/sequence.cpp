@@ -4,18 +4,36 @@ namespace platform {
 
 Sequence& Sequence::operator=(Sequence&& other) noexcept {
     if (this != &other) {
-        if (handle_) {
-            handle_.destroy();
+        // Emptied before the frame goes: its locals' destructors may look at it.
+        const auto old = std::exchange(handle_, std::exchange(other.handle_, {}));
+        if (old) {
+            old.destroy();
         }
-        handle_ = std::exchange(other.handle_, {});
     }
     return *this;
 }
 
 Sequence::~Sequence() {
-    if (handle_) {
-        handle_.destroy();
+    if (const auto old = std::exchange(handle_, {})) {
+        old.destroy();
     }
+}
+
+bool SequenceHandle::running() const {
+    const auto state = state_.lock();
+    return state && !state->sequence.done();
+}
+
+void SequenceHandle::Stop() {
+    const auto state = state_.lock();
+    if (!state) {
+        return;
+    }
+    if (state->resuming) {
+        state->stopAsked = true;
+        return;
+    }
+    const Sequence stopped = std::move(state->sequence);
 }
 
 bool Sequence::ReadyToResume(std::int64_t frame, std::int64_t nowNanos) const {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace platform {
@@ -46,13 +49,23 @@ private:
     }
 };
 
+// The name of the coroutine function a sequence runs, taken where it is made.
+struct SequenceName {
+    const char* text = "";
+    static SequenceName Here(const char* function = __builtin_FUNCTION()) { return {function}; }
+};
+
 // A timed sequence: a coroutine that is not running until a script starts it.
 // Move-only; destroying it destroys the coroutine frame and its locals at once.
 class [[nodiscard]] Sequence {
 public:
     struct promise_type {
+        // Default-made inside the coroutine, so the name is the coroutine's.
+        explicit promise_type(SequenceName n = SequenceName::Here()) noexcept : name(n.text) {}
+
         Wait* wait = nullptr;
         std::exception_ptr error;
+        const char* name;
 
         Sequence get_return_object() {
             return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -80,10 +93,54 @@ public:
     void Resume(std::int64_t frame, std::int64_t nowNanos);
     // What the sequence waits for right now, for debugging.
     const Wait* waitingOn() const { return handle_ ? handle_.promise().wait : nullptr; }
+    // The coroutine function's name ("Splash1"), for error lines and listings.
+    std::string_view name() const { return handle_ ? handle_.promise().name : ""; }
 
 private:
     explicit Sequence(std::coroutine_handle<promise_type> h) : handle_(h) {}
     std::coroutine_handle<promise_type> handle_;
+};
+
+namespace detail {
+
+// One started sequence, shared by the engine that runs it and its handles.
+struct SequenceState {
+    Sequence sequence;
+    bool resuming = false;   // its coroutine runs right now
+    bool stopAsked = false;  // stop it as soon as it waits
+};
+
+}  // namespace detail
+
+// What StartSequence gives back: a weak handle that can stop that sequence.
+// Callers may drop it; the sequence then runs to its end, or until its
+// script's scene ends.
+class SequenceHandle {
+public:
+    SequenceHandle() = default;
+    explicit SequenceHandle(std::weak_ptr<detail::SequenceState> state)
+        : state_(std::move(state)) {}
+
+    // False once it ended, was stopped or went with its scene.
+    bool running() const;
+    // Destroys the sequence at once: its locals' destructors run inside this
+    // call. A sequence that stops itself ends at its next wait. Stopping one
+    // that has ended does nothing.
+    void Stop();
+
+private:
+    std::weak_ptr<detail::SequenceState> state_;
+};
+
+// Where a script's sequences run: the engine gives one to every script it places.
+class SequenceSite {
+public:
+    // Runs `sequence` at once, inside this call, up to its first wait.
+    virtual SequenceHandle Run(Sequence sequence) = 0;
+    virtual std::size_t running() const = 0;
+
+protected:
+    ~SequenceSite() = default;
 };
 
 namespace detail {

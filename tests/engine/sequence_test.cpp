@@ -3,6 +3,7 @@
 
 #include "support/recorder.h"
 
+using ::testing::ElementsAre;
 using testsupport::Harness;
 
 namespace {
@@ -145,7 +146,7 @@ TEST_F(SequenceTest, ErrorEndsOnlyThatSequenceAndReleasesOnce) {
     EXPECT_EQ(waiter().runningSequences(), 1U);
     ASSERT_FALSE(h.engine().log().empty());
     EXPECT_TRUE(h.engine().log().back().error);
-    EXPECT_EQ(h.engine().log().back().text, "Exception in sequence: sequence failed");
+    EXPECT_EQ(h.engine().log().back().text, "Exception in Waiter.ThrowAfterWait: sequence failed");
 
     h.Frames(60);
     EXPECT_EQ(g.released, 2);
@@ -195,4 +196,147 @@ TEST(Statics, SurviveSceneLoads) {
     h.Frames(2);
 
     EXPECT_EQ(g_staticCounter, 2);
+}
+
+namespace {
+
+// Keeps the handles of what it starts, and one sequence that stops itself.
+class Keeper : public platform::Script {
+public:
+    static void Describe(platform::ClassBuilder<Keeper>& b) {
+        b.Handler("Keep", &Keeper::Keep).Handler("Quitter", &Keeper::Quitter);
+    }
+    void Keep() { kept = StartSequence(Forever()); }
+    void Quitter() { self = StartSequence(StopsItself()); }
+    void Update() override { order.push_back(node()->id() + ".Update"); }
+
+    platform::SequenceHandle kept;
+    platform::SequenceHandle self;
+    bool ranPastStop = false;
+    bool resumedAfterStop = false;
+    static std::vector<std::string> order;
+
+private:
+    platform::Sequence Forever() {
+        Guard guard;
+        auto never = [] { return false; };
+        co_await platform::WaitUntil(never);
+    }
+    platform::Sequence StopsItself() {
+        Guard guard;
+        co_await platform::WaitSeconds(0.1);
+        self.Stop();
+        ranPastStop = true;
+        co_await platform::WaitSeconds(0.1);
+        resumedAfterStop = true;
+    }
+};
+std::vector<std::string> Keeper::order;
+
+// Notes, by its node, when its one-second sequence resumes.
+class Orderly : public platform::Script {
+public:
+    static void Describe(platform::ClassBuilder<Orderly>& b) { b.Handler("Go", &Orderly::Go); }
+    void Go() { StartSequence(OneSecond()); }
+
+private:
+    platform::Sequence OneSecond() {
+        co_await platform::WaitSeconds(1.0);
+        Keeper::order.push_back(node()->id());
+    }
+};
+
+const char* kKeeper = R"({"nodes": [{"id": "k", "scripts": [{"type": "Keeper"}]}]})";
+
+class Handles : public ::testing::Test {
+protected:
+    Handles() : h({kKeeper, kEmpty}) {
+        g = Counters{};
+        h.registry.Add<Keeper>("Keeper");
+        h.Boot(0);
+        h.Frame();
+    }
+    Keeper& keeper() { return static_cast<Keeper&>(*h.scene().FindScript("Keeper")->script); }
+    void Call(const std::string& handler) {
+        h.engine().Queue(engine::input::Call{"Keeper", handler, std::nullopt});
+        h.Frame();
+    }
+    Harness h;
+};
+
+}  // namespace
+
+TEST_F(Handles, StopDestroysTheSequenceAtOnce) {
+    Call("Keep");
+    ASSERT_TRUE(keeper().kept.running());
+
+    keeper().kept.Stop();
+
+    EXPECT_EQ(g.released, 1);
+    EXPECT_FALSE(keeper().kept.running());
+    EXPECT_EQ(keeper().runningSequences(), 0U);
+    keeper().kept.Stop();  // a second stop does nothing
+    h.Frames(3);
+    EXPECT_EQ(g.released, 1);
+}
+
+TEST_F(Handles, ASequenceThatStopsItselfEndsAtItsNextWait) {
+    Call("Quitter");
+
+    h.Frames(30);
+
+    EXPECT_TRUE(keeper().ranPastStop);
+    EXPECT_FALSE(keeper().resumedAfterStop);
+    EXPECT_EQ(g.released, 1);
+    EXPECT_FALSE(keeper().self.running());
+}
+
+TEST_F(Handles, AHandleOutlivesItsSceneAndStopsNothing) {
+    Call("Keep");
+    const platform::SequenceHandle kept = keeper().kept;
+
+    h.engine().LoadScene(1);
+    h.Frame();
+
+    EXPECT_EQ(g.released, 1);
+    EXPECT_FALSE(kept.running());
+    platform::SequenceHandle(kept).Stop();
+}
+
+TEST_F(Handles, TheEngineListsWhatEachSequenceWaitsFor) {
+    Call("Keep");
+    Call("Quitter");
+
+    EXPECT_THAT(h.engine().sequences().Listing(), ElementsAre("Keeper.Forever: tested every frame",
+                                                              "Keeper.StopsItself: until 0.133 s"));
+}
+
+// Resumed in the scene's script order, then in start order, whatever order
+// they were started in.
+TEST(SequenceOrder, FollowsTheScenesScriptsThenTheStartOrder) {
+    Harness h({R"({"nodes": [{"id": "a", "scripts": [{"type": "Orderly"}]},
+                             {"id": "b", "scripts": [{"type": "Orderly", "name": "b"}]}]})"});
+    h.registry.Add<Orderly>("Orderly");
+    h.Boot(0);
+    h.Frame();
+    Keeper::order.clear();
+    h.engine().Queue(engine::input::Call{"b", "Go", std::nullopt});
+    h.engine().Queue(engine::input::Call{"Orderly", "Go", std::nullopt});
+    h.engine().Queue(engine::input::Call{"b", "Go", std::nullopt});
+
+    h.Frames(61);
+
+    EXPECT_THAT(Keeper::order, ElementsAre("a", "b", "b"));
+}
+
+// With no engine nobody would resume a sequence: it runs up to its first
+// wait and is stopped there, its locals released.
+TEST(SequenceWithoutEngine, RunsToItsFirstWaitAndStops) {
+    g = Counters{};
+    Waiter detached;
+
+    detached.Seconds(1);
+
+    EXPECT_EQ(g.released, 1);
+    EXPECT_EQ(detached.runningSequences(), 0U);
 }

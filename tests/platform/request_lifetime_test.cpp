@@ -103,7 +103,7 @@ TEST_F(RequestLifetime, IsReleasedOnceBeforeAnErrorGoesToTheLog) {
     EXPECT_EQ(g_tally.logLinesAtRelease, before);
     ASSERT_EQ(h.engine().log().size(), before + 1);
     EXPECT_EQ(h.engine().log().back().text,
-              "Exception in sequence: Cannot write x: No space left on device");
+              "Exception in Reader.Sequence: Cannot write x: No space left on device");
 }
 
 TEST_F(RequestLifetime, IsReleasedOnceWhenItsSceneGoesWhileItWaits) {

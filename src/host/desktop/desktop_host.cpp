@@ -559,7 +559,7 @@ int DesktopHost::Run() {
         in.lastFrame = watch_->lastFrame();
         in.frameInterval = kFrameInterval;
         in.frameWanted = first || frameWanted_ || watch_->settling();
-        in.sequences = NextSequenceDue(engine_->scene());
+        in.sequences = NextSequenceDue(&engine_->sequences());
         in.serviceDue = ServiceDue();
         const std::optional<std::int64_t> sleep = first ? 0 : SleepBeforeNextFrame(in);
         if (!sleep || *sleep > 0) {

@@ -4,25 +4,24 @@
 
 namespace desktop {
 
-SequenceDue NextSequenceDue(const engine::Scene* scene) {
+SequenceDue NextSequenceDue(const engine::SequenceRunner* sequences) {
     SequenceDue due;
-    if (scene == nullptr) {
+    if (sequences == nullptr) {
         return due;
     }
-    for (const auto& slot : scene->scripts()) {
-        slot->script->VisitSequences([&](const platform::Sequence& s) {
-            if (s.done()) {
-                return;
-            }
-            const platform::Wait* wait = s.waitingOn();
-            const std::optional<std::int64_t> at =
-                wait != nullptr ? wait->DueNanos() : std::optional<std::int64_t>{};
-            if (!at) {
-                due.everyFrame = true;
-            } else if (!due.atNanos || *at < *due.atNanos) {
-                due.atNanos = at;
-            }
-        });
+    for (const auto& entry : sequences->entries()) {
+        const platform::Sequence& s = entry.sequence();
+        if (s.done()) {
+            continue;
+        }
+        const platform::Wait* wait = s.waitingOn();
+        const std::optional<std::int64_t> at =
+            wait != nullptr ? wait->DueNanos() : std::optional<std::int64_t>{};
+        if (!at) {
+            due.everyFrame = true;
+        } else if (!due.atNanos || *at < *due.atNanos) {
+            due.atNanos = at;
+        }
     }
     return due;
 }

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/scene.h"
+#include "engine/sequence_runner.h"
 
 namespace desktop {
 
@@ -16,7 +16,7 @@ struct SequenceDue {
 };
 
 // Reads, without changing anything, what every sequence of the scene waits for.
-SequenceDue NextSequenceDue(const engine::Scene* scene);
+SequenceDue NextSequenceDue(const engine::SequenceRunner* sequences);
 
 struct ScheduleInput {
     std::int64_t now = 0;        // host clock, same origin as engine time

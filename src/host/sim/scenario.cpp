@@ -477,6 +477,16 @@ ScenarioRunner::ScenarioRunner(SimHost& host, std::ostream& out) : host_(host), 
             return host_.openedUrls.empty() ? std::string() : host_.openedUrls.back();
         },
         0);
+    AddPrint(
+        "sequences",
+        [this](const Args&) {
+            std::string out;
+            for (const std::string& line : host_.engine().sequences().Listing()) {
+                out += (out.empty() ? "" : " | ") + line;
+            }
+            return out.empty() ? std::string("(none)") : out;
+        },
+        0);
 
     for (const auto& service : host_.services()) {
         service->AddCommands(*this);

@@ -255,7 +255,7 @@ const std::string kShared =
     "extras={android.intent.extra.TEXT=String:" +
     kStoreLink + "} } }";
 
-const std::string kInSequence = "Exception in sequence: ";
+const std::string kInSequence = "Exception in down.BeginDownloadingContent: ";
 const std::string kInShare = "Exception in Share.OnShareClicked: ";
 
 std::vector<FlowCase> Cases() {

@@ -92,7 +92,7 @@ protected:
         type_.make = [] { return std::make_unique<Waits>(); };
         platform::Node& n = scene_.AddNode("n", nullptr);
         script_ = static_cast<Waits*>(scene_.AddScript("w", type_, n).script.get());
-        scene_.AttachTo(engine_);            // its waits read this engine's clock
+        scene_.AttachTo(engine_, runner_);   // its waits read this engine's clock
         engine_.Frame(3 * 1'000'000'000LL);  // engine time 3 s
     }
 
@@ -100,13 +100,14 @@ protected:
     engine::Engine engine_;
     platform::ScriptClass type_;
     engine::Scene scene_;
+    engine::SequenceRunner runner_{engine_};  // its sequences go before the scene's scripts
     Waits* script_ = nullptr;
 };
 
 TEST_F(SequenceDueTest, NothingRunningNeedsNoFrame) {
     script_->StartSequence(script_->Done());
 
-    EXPECT_EQ(desktop::NextSequenceDue(&scene_), SequenceDue{});
+    EXPECT_EQ(desktop::NextSequenceDue(&runner_), SequenceDue{});
     EXPECT_EQ(desktop::NextSequenceDue(nullptr), SequenceDue{});
 }
 
@@ -114,7 +115,7 @@ TEST_F(SequenceDueTest, TheEarliestTimedWaitCountsFromWhenItBegan) {
     script_->StartSequence(script_->Seconds(5));
     script_->StartSequence(script_->Seconds(2));
 
-    const SequenceDue due = desktop::NextSequenceDue(&scene_);
+    const SequenceDue due = desktop::NextSequenceDue(&runner_);
 
     EXPECT_FALSE(due.everyFrame);
     ASSERT_TRUE(due.atNanos.has_value());
@@ -126,7 +127,7 @@ TEST_F(SequenceDueTest, AConditionWaitAsksForEveryFrame) {
     script_->StartSequence(script_->Flag());
     script_->StartSequence(script_->Seconds(1));
 
-    const SequenceDue due = desktop::NextSequenceDue(&scene_);
+    const SequenceDue due = desktop::NextSequenceDue(&runner_);
 
     EXPECT_TRUE(due.everyFrame);
     EXPECT_EQ(due.atNanos, 4'000'000'000LL - 1000);
@@ -135,11 +136,11 @@ TEST_F(SequenceDueTest, AConditionWaitAsksForEveryFrame) {
 TEST_F(SequenceDueTest, ReadingTheWaitsChangesNothing) {
     script_->StartSequence(script_->Seconds(1));
 
-    desktop::NextSequenceDue(&scene_);
-    desktop::NextSequenceDue(&scene_);
+    desktop::NextSequenceDue(&runner_);
+    desktop::NextSequenceDue(&runner_);
 
     EXPECT_EQ(script_->runningSequences(), 1U);
-    EXPECT_EQ(desktop::NextSequenceDue(&scene_).atNanos, 4'000'000'000LL - 1000);
+    EXPECT_EQ(desktop::NextSequenceDue(&runner_).atNanos, 4'000'000'000LL - 1000);
 }
 
 }  // namespace
