@@ -480,11 +480,11 @@ ScenarioRunner::ScenarioRunner(SimHost& host, std::ostream& out) : host_(host), 
     AddPrint(
         "sequences",
         [this](const Args&) {
-            std::string out;
+            std::string listing;
             for (const std::string& line : host_.engine().sequences().Listing()) {
-                out += (out.empty() ? "" : " | ") + line;
+                listing += (listing.empty() ? "" : " | ") + line;
             }
-            return out.empty() ? std::string("(none)") : out;
+            return listing.empty() ? std::string("(none)") : listing;
         },
         0);
 
