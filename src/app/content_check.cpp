@@ -169,13 +169,15 @@ void CheckLanguages(const json& node, const std::string& pointer, const std::str
     }
 }
 
-void CheckScenes(const std::filesystem::path& content, const std::filesystem::path& packaged,
+// Returns whether every scene loads, so that the scenes can be built.
+bool CheckScenes(const std::filesystem::path& content, const std::filesystem::path& packaged,
                  const platform::ScriptRegistry& registry, Report& r) {
+    bool loads = true;
     const auto dir = content / "scenes";
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) {
         r.Error(dir.string(), "missing scenes folder");
-        return;
+        return false;
     }
     std::map<int, std::string> numbers;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
@@ -198,6 +200,7 @@ void CheckScenes(const std::filesystem::path& content, const std::filesystem::pa
             r.Error(where, "scene " + std::to_string(n) + " is also " + it->second);
         }
         const std::vector<std::string> faults = engine::CheckSceneFile(where, registry);
+        loads = loads && faults.empty();
         for (const auto& e : faults) {
             r.Error("scene", e);
         }
@@ -228,6 +231,7 @@ void CheckScenes(const std::filesystem::path& content, const std::filesystem::pa
     if (!numbers.contains(0)) {
         r.Error(dir.string(), "no scene 0, the scene the app starts with");
     }
+    return loads;
 }
 
 // Sizes, spacing and caption contrast, measured on the scenes as built, after
@@ -258,8 +262,9 @@ int CheckContent(const std::filesystem::path& content, const std::filesystem::pa
                  const platform::ScriptRegistry& registry, std::ostream& out) {
     Report r(out);
     CheckRecord(content / "catalogue.json", r);
-    CheckScenes(content, packaged, registry, r);
-    if (r.errors == 0) {
+    const int recordErrors = r.errors;
+    // A caption without a language still leaves its scene buildable.
+    if (CheckScenes(content, packaged, registry, r) && recordErrors == 0) {
         CheckReadable(content, registry, r);
     }
     return r.errors;

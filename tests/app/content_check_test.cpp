@@ -9,6 +9,7 @@
 #include "support/temp_folder.h"
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 
@@ -55,4 +56,17 @@ TEST(ContentCheck, DeeplyNestedSceneIsAFaultNotACrash) {
 
     EXPECT_THAT(Check(R"({"record": {}})", scene),
                 HasSubstr(": nodes nest deeper than 100 levels\n"));
+}
+
+TEST(ContentCheck, ACaptionWithoutOneOfTheLanguagesIsAFault) {
+    const std::string out = Check(R"({"record": {}})", R"({"nodes": [
+        {"id": "a", "label": {"text": "Back", "texts": {"ru": "Назад", "es": "Atrás", "pt": "Voltar"}}},
+        {"id": "b", "label": {"text": ""}},
+        {"id": "c", "label": {"text": "Exit"}}]})");
+
+    EXPECT_THAT(out, HasSubstr("scenes/0-start.json: /nodes/0/label/texts: \"Back\" has no Arabic "
+                               "text (\"ar\")\n"));
+    EXPECT_THAT(out, Not(HasSubstr("/nodes/1/label")));  // an empty text is a script's to set
+    EXPECT_THAT(out, HasSubstr("/nodes/2/label/texts: \"Exit\" has no Russian text (\"ru\")\n"));
+    EXPECT_THAT(out, HasSubstr("/nodes/2/label/texts: \"Exit\" has no Arabic text (\"ar\")\n"));
 }
