@@ -54,13 +54,21 @@ int Temporaries(const std::filesystem::path& folder) {
     return n;
 }
 
-// Runs `write` in a child and kills it `delay` after the fork; returns the
-// time it took when it was not killed first (`delay` < 0: never killed).
+// Runs `write` in a child and kills it `delay` after the write began (the
+// child says so through a pipe, so a slow fork does not shift the points);
+// returns how long the write ran (`delay` < 0: it is never killed).
 std::chrono::microseconds RunAndKill(const std::function<void()>& write,
                                      std::chrono::microseconds delay) {
-    const auto start = std::chrono::steady_clock::now();
+    int ready[2];
+    if (::pipe(ready) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return {};
+    }
     const pid_t child = ::fork();
     if (child == 0) {
+        ::close(ready[0]);
+        const char go = 1;
+        (void)!::write(ready[1], &go, 1);
         try {
             write();
         } catch (...) {
@@ -68,6 +76,11 @@ std::chrono::microseconds RunAndKill(const std::function<void()>& write,
         }
         ::_exit(0);
     }
+    ::close(ready[1]);
+    char go = 0;
+    (void)!::read(ready[0], &go, 1);
+    ::close(ready[0]);
+    const auto start = std::chrono::steady_clock::now();
     if (delay.count() >= 0) {
         std::this_thread::sleep_for(delay);
         ::kill(child, SIGKILL);
@@ -76,6 +89,16 @@ std::chrono::microseconds RunAndKill(const std::function<void()>& write,
     ::waitpid(child, &status, 0);
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
                                                                  start);
+}
+
+// How long a whole write takes here: the shortest of three, as the first
+// runs warm the caches.
+std::chrono::microseconds Timed(const std::function<void()>& write) {
+    auto best = RunAndKill(write, std::chrono::microseconds(-1));
+    for (int i = 0; i < 2; ++i) {
+        best = std::min(best, RunAndKill(write, std::chrono::microseconds(-1)));
+    }
+    return best;
 }
 
 struct Outcomes {
@@ -117,7 +140,7 @@ TEST(KillPoints, AnInstallKilledAnywhereLeavesTheOldOrTheNewFileAndIsSweptAtStar
         host::OpenedFile file = host::OpenFileContent(packaged / "3Kit-PvP.mcworld");
         host::WriteFileAtomically(dest.string(), *file.content);
     };
-    const auto whole = RunAndKill(write, std::chrono::microseconds(-1));
+    const auto whole = Timed(write);
     ASSERT_EQ(ReadAll(dest), fresh);
     constexpr int kPoints = 108;
     Outcomes o;
@@ -167,7 +190,7 @@ TEST(KillPoints, ASkinSaveKilledAnywhereLeavesAWholePictureOrNoneAndIsSweptAtThe
         host::SaveIntoAlbum(pictures.path(), "Skins Minecraft", "с (1).png",
                             platform::BytesContent(fresh));
     };
-    const auto whole = RunAndKill(save, std::chrono::microseconds(-1));
+    const auto whole = Timed(save);
     ASSERT_EQ(ReadAll(dest), fresh);
     constexpr int kPoints = 68;
     Outcomes o;
