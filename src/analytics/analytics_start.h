@@ -36,9 +36,3 @@ public:
 private:
     const std::string ANALYTICS_API_KEY;  // a secret of the build: never logged
 };
-
-// Does nothing in this build.
-class ShowInterstitialScript : public platform::Script {
-public:
-    void Start() override {}
-};

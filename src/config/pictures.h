@@ -1,5 +1,7 @@
 #pragma once
 
+// Select1024, SetScreen, SetSkinImage: the chosen item's pictures.
+
 #include "platform/registry.h"
 
 // Each time their panel is shown, these hide every picture of every item and

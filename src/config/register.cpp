@@ -1,6 +1,8 @@
-#include "config/about.h"
 #include "config/pictures.h"
-#include "config/theme.h"
+#include "config/set_about.h"
+#include "config/set_game_name.h"
+#include "config/set_select_mod_name.h"
+#include "config/set_splash_name.h"
 #include "config/wait_indicator.h"
 #include "platform/registry.h"
 

@@ -1,10 +1,12 @@
 #pragma once
 
+// LoadFile, LoadFileMC_1, LoadFileMC_2, LoadFileMC_3: the install progress displays.
+
 #include "platform/registry.h"
 
-// The install progress displays. The first press of the install button runs
-// the fill; once a fill has completed (the static A, for the whole process)
-// the next press moves on, to a scene of its own.
+// The first press of the install button runs the fill; once a fill has
+// completed (the static A, for the whole process) the next press moves on, to
+// a scene of its own.
 
 // The full display: bar, percentage, the rate prompt at the end, scene 11.
 class LoadFile : public platform::Script {

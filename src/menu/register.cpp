@@ -1,5 +1,5 @@
 #include "menu/ad.h"
-#include "menu/back_android.h"
+#include "menu/back_android1.h"
 #include "menu/main_menu.h"
 #include "platform/registry.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Rat, CloseRat, CloseRatImage: the rate prompt and its buttons.
+
 #include <string>
 
 #include "platform/registry.h"

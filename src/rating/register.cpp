@@ -1,5 +1,5 @@
 #include "platform/registry.h"
-#include "rating/policy.h"
+#include "rating/open_policy.h"
 #include "rating/prompt.h"
 #include "rating/share.h"
 #include "rating/stars.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// Stars, starsactive (on their base StarRow): the rate prompt's star rows.
+
 #include "platform/registry.h"
 
 // The five stars of the rate prompt and the two buttons it offers: one to

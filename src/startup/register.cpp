@@ -1,6 +1,8 @@
 #include "platform/registry.h"
-#include "startup/idle.h"
 #include "startup/load_notad.h"
+#include "startup/load_scene.h"
+#include "startup/my_app_start.h"
+#include "startup/sp.h"
 #include "startup/splash.h"
 
 void RegisterStartupScripts(platform::ScriptRegistry& registry) {

@@ -1,5 +1,7 @@
 #pragma once
 
+// Splash, Splash1: the splash scenes' redirects.
+
 #include "platform/registry.h"
 
 // Moves the app on from its splash scene to scene 1, five seconds after the

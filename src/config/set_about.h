@@ -1,5 +1,7 @@
 #pragma once
 
+// SetAbout1, SetAbout2, SetAbout3: the add-on description panels.
+
 #include "platform/registry.h"
 
 // Shows the chosen add-on's description in the display language, each time
@@ -12,19 +14,7 @@ public:
     platform::Label AboutMode;
 };
 
-// Puts the English names on the four name labels whose switch is "1".
-class SetSelectModName : public platform::Script {
-public:
-    static void Describe(platform::ClassBuilder<SetSelectModName>& b);
-    void Start() override;
-
-    platform::Label Name1;
-    platform::Label Name2;
-    platform::Label Name3;
-    platform::Label Name4;
-};
-
-// These three hold their references and do nothing in this build.
+// These two hold their reference and do nothing in this build.
 class SetAbout2 : public platform::Script {
 public:
     static void Describe(platform::ClassBuilder<SetAbout2>& b);
@@ -39,13 +29,4 @@ public:
     void Start() override {}
 
     platform::Label AboutMode;
-};
-
-class SetSplashName : public platform::Script {
-public:
-    static void Describe(platform::ClassBuilder<SetSplashName>& b);
-    void Start() override {}
-
-    platform::Label GameName1;
-    platform::Label GameName2;
 };

@@ -1,4 +1,4 @@
-#include "config/about.h"
+#include "config/set_about.h"
 
 #include <array>
 #include <string_view>
@@ -32,37 +32,10 @@ void SetAbout1::OnEnable() {
         DisplayLanguageFor(engine().systemLanguage())));
 }
 
-void SetSelectModName::Describe(platform::ClassBuilder<SetSelectModName>& b) {
-    b.Field("Name1", &SetSelectModName::Name1, Need::Required)
-        .Field("Name2", &SetSelectModName::Name2, Need::Required)
-        .Field("Name3", &SetSelectModName::Name3, Need::Required)
-        .Field("Name4", &SetSelectModName::Name4, Need::Required);
-}
-
-void SetSelectModName::Start() {
-    // Exact comparison: "1 " or "01" leave the name off.
-    if (doduvezer::ModName1 == "1") {
-        Name1.SetText(doduvezer::ModName1EN);
-    }
-    if (doduvezer::ModName2 == "1") {
-        Name2.SetText(doduvezer::ModName2EN);
-    }
-    if (doduvezer::ModName3 == "1") {
-        Name3.SetText(doduvezer::ModName3EN);
-    }
-    if (doduvezer::ModName4 == "1") {
-        Name4.SetText(doduvezer::ModName4EN);
-    }
-}
-
 void SetAbout2::Describe(platform::ClassBuilder<SetAbout2>& b) {
     b.Field("AboutMode", &SetAbout2::AboutMode);
 }
 
 void SetAbout3::Describe(platform::ClassBuilder<SetAbout3>& b) {
     b.Field("AboutMode", &SetAbout3::AboutMode);
-}
-
-void SetSplashName::Describe(platform::ClassBuilder<SetSplashName>& b) {
-    b.Field("GameName1", &SetSplashName::GameName1).Field("GameName2", &SetSplashName::GameName2);
 }

@@ -1,14 +1,9 @@
-#include "startup/idle.h"
+#include "startup/sp.h"
 
 #include "platform/engine.h"
 
-void load_scene::Describe(platform::ClassBuilder<load_scene>& b) {
-    b.Handler("LoadScene", &load_scene::LoadScene);
-}
-
-void load_scene::LoadScene(int /*level*/) {}
-
 bool sp::StartApp = false;
+
 int sp::SceneNumber = 0;
 
 void sp::Start() {

@@ -1,4 +1,4 @@
-#include "menu/back_android.h"
+#include "menu/back_android1.h"
 
 #include "platform/engine.h"
 

@@ -1,4 +1,4 @@
-#include "config/theme.h"
+#include "config/set_game_name.h"
 
 #include <array>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "rating/policy.h"
+#include "rating/open_policy.h"
 
 #include "config/doduvezer.h"
 #include "platform/engine.h"
