@@ -111,25 +111,31 @@ TEST(AtomicWrite, NamesItsTemporaryWithItsProcessAndHoldsItLocked) {
         }
         ::_exit(0);
     }
-    // Stop the writer once its temporary shows.
+    // The name shows a moment before the lock is taken: stop the writer once
+    // its temporary is seen locked.
+    const auto heldLocked = [&dir](const std::string& name) {
+        const int fd = ::open((dir / name).c_str(), O_RDONLY | O_CLOEXEC);
+        const bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return held;
+    };
     std::string temp;
-    for (int i = 0; i < 5000 && temp.empty(); ++i) {
+    bool locked = false;
+    for (int i = 0; i < 5000 && !locked; ++i) {
         for (const auto& n : dir.Names()) {
             if (n.starts_with(".furn.mcpack.tmp-")) {
                 temp = n;
             }
         }
-        if (temp.empty()) {
+        locked = !temp.empty() && heldLocked(temp);
+        if (!locked) {
             ::usleep(200);
         }
     }
     ::kill(writer, SIGSTOP);
     ASSERT_FALSE(temp.empty()) << "the write ended before it was seen";
-    const int fd = ::open((dir / temp).c_str(), O_RDONLY | O_CLOEXEC);
-    const bool locked = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    if (fd >= 0) {
-        ::close(fd);
-    }
     const int sweptWhileAlive = host::SweepTemporaries(dir.path());
     ::kill(writer, SIGKILL);
     int status = 0;
