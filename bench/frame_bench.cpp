@@ -45,10 +45,10 @@
 #include "engine/engine.h"
 #include "engine/scene_loader.h"
 #include "host/desktop/frame_watch.h"
-#include "host/desktop/house_ads.h"
-#include "host/desktop/local_consent.h"
-#include "host/desktop/settings.h"
-#include "host/desktop/share_sheet.h"
+#include "host/standins/house_ads.h"
+#include "host/standins/local_consent.h"
+#include "host/standins/settings.h"
+#include "host/standins/share_sheet.h"
 #include "platform/registry.h"
 #include "platform/script.h"
 #include "platform/sequence.h"
@@ -175,10 +175,10 @@ std::unique_ptr<engine::Engine> NewEngine(const platform::ScriptRegistry& regist
 struct Live {
     platform::ScriptRegistry registry;
     std::int64_t now = 0;
-    std::unique_ptr<desktop::HouseAds> ads;
-    std::unique_ptr<desktop::LocalConsent> consent;
-    std::unique_ptr<desktop::ShareSheet> share;
-    std::vector<desktop::Service*> services;
+    std::unique_ptr<standins::HouseAds> ads;
+    std::unique_ptr<standins::LocalConsent> consent;
+    std::unique_ptr<standins::ShareSheet> share;
+    std::vector<standins::StandIn*> services;
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<desktop::FrameWatch> watch;
 
@@ -219,22 +219,22 @@ std::function<void()> EngineFrames(const std::string& sceneText) {
 std::function<void()> DesktopFrames(const std::string& sceneText) {
     Live& live = TheLive();
     live.Reset();
-    const desktop::Clock clock = [&live] { return live.now; };
+    const standins::Clock clock = [&live] { return live.now; };
     live.engine = NewEngine(live.registry, [&live] {
-        for (desktop::Service* s : live.services) {
-            if (s->Deliver(live.now)) {
+        for (standins::StandIn* s : live.services) {
+            if (s->Deliver(*live.engine, live.now)) {
                 live.watch->Delivered();
             }
         }
     });
-    const desktop::ServiceSettings settings;
-    live.ads = std::make_unique<desktop::HouseAds>(settings, clock);
-    live.consent = std::make_unique<desktop::LocalConsent>(settings, clock);
-    live.share = std::make_unique<desktop::ShareSheet>([](const std::string&) { return true; });
+    const standins::ServiceSettings settings;
+    live.ads = std::make_unique<standins::HouseAds>(settings, clock);
+    live.consent = std::make_unique<standins::LocalConsent>(settings, clock);
+    live.share = std::make_unique<standins::ShareSheet>([](const std::string&) { return true; });
     live.services = {live.ads.get(), live.consent.get(), live.share.get()};
     live.watch = std::make_unique<desktop::FrameWatch>(*live.engine, live.services, clock);
     live.watch->SetPixelSize(720, 1280);
-    for (desktop::Service* s : live.services) {
+    for (standins::StandIn* s : live.services) {
         s->SetScreen(720, 1280);
     }
     InstallScene(live, sceneText);

@@ -218,7 +218,7 @@ public:
     HandOff(const fs::path& root, const fs::path& packaged, const fs::path& storage)
         : files_(packaged.string(), storage.string()),
           java_(std::string(settings::kContentOpenerClass),
-                [this](const std::string& path) { opened_.push_back(path); }) {
+                [this](const std::string& path) { opened_.push_back(path); }, {}) {
         RegisterScripts(registry_);
         const fs::path scene = root / "install.json";
         std::ofstream(scene)

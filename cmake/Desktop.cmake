@@ -4,7 +4,7 @@
 # found SDL.
 catalogue_library(host_desktop
     DIRS host/desktop
-    DEPS engine host_sim host_common PkgConfig::SDL
+    DEPS engine host_common host_standins PkgConfig::SDL
     PRIVATE_DEPS nlohmann_json::nlohmann_json Threads::Threads ZLIB::ZLIB)
 
 # The fonts travel with the app: copied beside it at build time.

@@ -11,9 +11,9 @@
 #include "host/sim/scenario.h"
 #include "host/sim/sim_host.h"
 #ifdef CATALOGUE_HAS_DESKTOP
+#include "app/desktop/shot_command.h"
+#include "app/desktop/stand_ins.h"
 #include "host/desktop/desktop_host.h"
-#include "host/desktop/scenario_services.h"
-#include "host/desktop/shot_command.h"
 #endif
 
 namespace {
@@ -169,20 +169,20 @@ int RunScenario(const Options& o, const std::filesystem::path& exeDir) {
     sim::SimHost::Installer install;
     if (o.services == "desktop") {
 #ifdef CATALOGUE_HAS_DESKTOP
-        desktop::ServiceSettings settings;
+        standins::ServiceSettings settings;
         if (!o.settings.empty()) {
-            if (auto err = desktop::ReadSettingsFile(o.settings, settings)) {
+            if (auto err = standins::ReadSettingsFile(o.settings, settings)) {
                 std::cerr << "catalogue: " << *err << '\n';
                 return 2;
             }
         }
         for (const auto& [key, v] : o.serviceSettings) {
-            if (auto err = desktop::SetSetting(key, v, settings)) {
+            if (auto err = standins::SetSetting(key, v, settings)) {
                 std::cerr << "catalogue: " << *err << '\n';
                 return 2;
             }
         }
-        install = [settings](sim::SimHost& h) { desktop::InstallStandIns(h, settings); };
+        install = [settings](sim::SimHost& h) { app::InstallStandIns(h, settings); };
 #else
         std::cerr << "catalogue: this build has no desktop stand-ins\n";
         return 2;
@@ -213,7 +213,7 @@ int RunScenario(const Options& o, const std::filesystem::path& exeDir) {
     }
     sim::ScenarioRunner runner(host, std::cout);
 #ifdef CATALOGUE_HAS_DESKTOP
-    desktop::AddShotCommands(runner, o.screenshots, exeDir);
+    app::AddShotCommands(runner, o.screenshots, exeDir);
 #endif
     return runner.RunFile(o.script);
 }

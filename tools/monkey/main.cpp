@@ -29,9 +29,9 @@
 #include <vector>
 
 #include "app/build_facts.h"
+#include "app/desktop/shot_command.h"
+#include "app/desktop/stand_ins.h"
 #include "app/register_scripts.h"
-#include "host/desktop/scenario_services.h"
-#include "host/desktop/shot_command.h"
 #include "host/sim/scenario.h"
 #include "host/sim/sim_host.h"
 
@@ -147,11 +147,10 @@ public:
 private:
     struct Session {
         Session(const platform::ScriptRegistry& registry, sim::SimOptions options)
-            : host(
-                  registry, std::move(options),
-                  [](sim::SimHost& h) { desktop::InstallStandIns(h, desktop::ServiceSettings{}); }),
+            : host(registry, std::move(options),
+                   [](sim::SimHost& h) { app::InstallStandIns(h, standins::ServiceSettings{}); }),
               runner(host, out) {
-            desktop::AddShotCommands(runner, {}, CATALOGUE_MONKEY_BUILD);
+            app::AddShotCommands(runner, {}, CATALOGUE_MONKEY_BUILD);
         }
         sim::SimHost host;
         std::ostringstream out;

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "host/desktop/share_chooser.h"
 #include "platform/java.h"
 
 namespace host {
@@ -45,8 +44,10 @@ struct DesktopJava::Object {
     std::string title;
 };
 
-DesktopJava::DesktopJava(std::string contentOpenerClass, OpenFile openFile)
-    : openerClass_(std::move(contentOpenerClass)), openFile_(std::move(openFile)) {}
+DesktopJava::DesktopJava(std::string contentOpenerClass, OpenFile openFile, Share share)
+    : openerClass_(std::move(contentOpenerClass)),
+      openFile_(std::move(openFile)),
+      share_(std::move(share)) {}
 
 DesktopJava::~DesktopJava() = default;
 
@@ -169,9 +170,9 @@ platform::JavaRef DesktopJava::Invoke(platform::JavaRef target, std::string_view
         }
         auto text = intent->extras.find(std::string(kExtraText));
         const std::string shared = text == intent->extras.end() ? std::string() : text->second;
-        if (desktop::ShareChooser* chooser = desktop::shareChooser()) {
-            chooser->Open(started->kind == Kind::Chooser ? started->title : std::string(),
-                          intent->type, shared);
+        if (share_) {
+            share_(started->kind == Kind::Chooser ? started->title : std::string(), intent->type,
+                   shared);
         } else {
             // Below the engine: no log of a scene to write to.
             std::fputs("catalogue: No share chooser on this desktop; nothing was shared\n", stderr);

@@ -16,12 +16,17 @@ namespace host {
 //    file to the desktop's opener;
 //  - the engine's player class: its static activity field;
 //  - android.content.Intent: a send intent with text, its chooser, and the
-//    activity's startActivity, which opens the desktop's share chooser.
+//    activity's startActivity, which opens the desktop's share chooser (or,
+//    without one, logs that nothing was shared).
 // Every other class, field or method raises JavaError, as a missing one would.
 class DesktopJava final : public platform::Java {
 public:
     using OpenFile = std::function<void(const std::string& path)>;
-    DesktopJava(std::string contentOpenerClass, OpenFile openFile);
+    // Opens a chooser titled `title` for `text` of type `mimeType`.
+    using Share = std::function<void(std::string_view title, std::string_view mimeType,
+                                     std::string_view text)>;
+    // An empty `share` leaves the desktop without a share chooser.
+    DesktopJava(std::string contentOpenerClass, OpenFile openFile, Share share);
     ~DesktopJava() override;
 
     platform::JavaRef FindClass(std::string_view qualifiedName) override;
@@ -52,6 +57,7 @@ private:
 
     std::string openerClass_;
     OpenFile openFile_;
+    Share share_;
     std::map<std::uint64_t, std::shared_ptr<Object>> handles_;
     std::uint64_t next_ = 1;
 };

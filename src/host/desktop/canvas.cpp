@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/desktop/phrases.h"
+#include "host/standins/phrases.h"
 
 namespace desktop {
 namespace {
@@ -14,7 +14,7 @@ Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0F, 1.0F) * 255.0F));
 }
 
-SDL_FRect ToSdl(const PixelRect& r) {
+SDL_FRect ToSdl(const host::PixelRect& r) {
     return SDL_FRect{r.x, r.y, r.w, r.h};
 }
 
@@ -138,7 +138,7 @@ PictureCache::Picture PictureCache::Get(const std::string& name) {
     return p;
 }
 
-void Canvas::Fill(const Box& box, const platform::Color& c) {
+void Canvas::Fill(const host::Box& box, const platform::Color& c) {
     if (c.a <= 0.0F) {
         return;
     }
@@ -148,21 +148,21 @@ void Canvas::Fill(const Box& box, const platform::Color& c) {
     SDL_RenderFillRectF(renderer_, &r);
 }
 
-void Canvas::Outline(const Box& box, const platform::Color& c, float thickness) {
+void Canvas::Outline(const host::Box& box, const platform::Color& c, float thickness) {
     const float t = thickness;
-    Fill(Box{box.cx, box.cy + box.h / 2 - t / 2, box.w, t}, c);
-    Fill(Box{box.cx, box.cy - box.h / 2 + t / 2, box.w, t}, c);
-    Fill(Box{box.cx - box.w / 2 + t / 2, box.cy, t, box.h}, c);
-    Fill(Box{box.cx + box.w / 2 - t / 2, box.cy, t, box.h}, c);
+    Fill(host::Box{box.cx, box.cy + box.h / 2 - t / 2, box.w, t}, c);
+    Fill(host::Box{box.cx, box.cy - box.h / 2 + t / 2, box.w, t}, c);
+    Fill(host::Box{box.cx - box.w / 2 + t / 2, box.cy, t, box.h}, c);
+    Fill(host::Box{box.cx + box.w / 2 - t / 2, box.cy, t, box.h}, c);
 }
 
-void Canvas::Picture(const Box& box, const std::string& name, const platform::Color& c,
+void Canvas::Picture(const host::Box& box, const std::string& name, const platform::Color& c,
                      float fill) {
     const float f = std::clamp(fill, 0.0F, 1.0F);
     if (f <= 0.0F || c.a <= 0.0F) {
         return;
     }
-    const Box shown{box.cx - box.w / 2 + box.w * f / 2, box.cy, box.w * f, box.h};
+    const host::Box shown{box.cx - box.w / 2 + box.w * f / 2, box.cy, box.w * f, box.h};
     const PictureCache::Picture picture =
         name.empty() ? PictureCache::Picture{} : pictures_.Get(name);
     SDL_Texture* t = picture.texture;
@@ -184,15 +184,15 @@ void Canvas::Picture(const Box& box, const std::string& name, const platform::Co
     SDL_RenderCopyF(renderer_, t, &src, &dst);
 }
 
-void Canvas::Say(const Box& box, std::string_view english, float size, const platform::Color& c,
-                 platform::TextAlign align, bool wrap,
+void Canvas::Say(const host::Box& box, std::string_view english, float size,
+                 const platform::Color& c, platform::TextAlign align, bool wrap,
                  std::initializer_list<std::string_view> args) {
-    english_ = desktop::Fill(english, args);
-    Text(box, desktop::Say(english, language_, args), size, c, align, wrap);
+    english_ = standins::Fill(english, args);
+    Text(box, standins::Say(english, language_, args), size, c, align, wrap);
     english_.clear();
 }
 
-void Canvas::Text(const Box& box, std::string_view text, float size, const platform::Color& c,
+void Canvas::Text(const host::Box& box, std::string_view text, float size, const platform::Color& c,
                   platform::TextAlign align, bool wrap) {
     if (text.empty() || c.a <= 0.0F) {
         return;
@@ -200,7 +200,7 @@ void Canvas::Text(const Box& box, std::string_view text, float size, const platf
     if (texts_ != nullptr) {
         texts_->push_back(DrawnText{box, std::string(text), english_});
     }
-    const PixelRect px = transform_.ToPixels(box);
+    const host::PixelRect px = transform_.ToPixels(box);
     const int pixelSize = std::max(1, static_cast<int>(std::lround(size * transform_.scale())));
     const int wrapWidth = wrap ? std::max(1, static_cast<int>(px.w)) : 0;
     const TextRenderer::Texture* t = text_.Render(text, pixelSize, align, wrapWidth);
@@ -221,7 +221,7 @@ void Canvas::Text(const Box& box, std::string_view text, float size, const platf
     SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
 }
 
-void Canvas::Node(const platform::Node& node, const Box& box) {
+void Canvas::Node(const platform::Node& node, const host::Box& box) {
     if (node.image) {
         Picture(box, node.image->sprite, node.image->color, node.image->fill);
     }
@@ -235,7 +235,7 @@ void Canvas::Node(const platform::Node& node, const Box& box) {
 }
 
 void DrawScene(Canvas& canvas, const std::vector<platform::Node*>& roots) {
-    for (const Placed& p : PlaceNodes(roots)) {
+    for (const host::Placed& p : host::PlaceNodes(roots)) {
         canvas.Node(*p.node, p.box);
     }
 }

@@ -11,8 +11,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "host/desktop/layout.h"
+#include "host/common/layout.h"
 #include "host/desktop/text_renderer.h"
+#include "host/standins/overlay_canvas.h"
 #include "platform/color.h"
 #include "platform/engine.h"
 #include "platform/node.h"
@@ -59,41 +60,41 @@ std::vector<std::string> PicturesOf(const std::vector<platform::Node*>& roots);
 // A text as it was drawn: its box in layout units and the text itself, and
 // for the desktop's own texts the English they were said from.
 struct DrawnText {
-    Box box;
+    host::Box box;
     std::string text;
     std::string english;
 };
 
 // Draws in layout units onto a renderer: boxes, pictures and text. Both the
 // scene and the stand-in services' overlays draw through it.
-class Canvas {
+class Canvas final : public standins::OverlayCanvas {
 public:
-    Canvas(SDL_Renderer* renderer, const LayoutTransform& transform, TextRenderer& text,
+    Canvas(SDL_Renderer* renderer, const host::LayoutTransform& transform, TextRenderer& text,
            PictureCache& pictures)
         : renderer_(renderer), transform_(transform), text_(text), pictures_(pictures) {}
 
-    const LayoutTransform& transform() const { return transform_; }
+    const host::LayoutTransform& transform() const override { return transform_; }
 
-    void Fill(const Box& box, const platform::Color& color);
-    void Outline(const Box& box, const platform::Color& color, float thickness);
+    void Fill(const host::Box& box, const platform::Color& color) override;
+    void Outline(const host::Box& box, const platform::Color& color, float thickness) override;
     // The picture tinted by `color` (alpha included), showing the fraction
     // `fill` of it from the left. An empty name draws a plain box.
-    void Picture(const Box& box, const std::string& name, const platform::Color& color, float fill);
+    void Picture(const host::Box& box, const std::string& name, const platform::Color& color,
+                 float fill);
     // Text at `size` layout units, centred vertically in the box and aligned
     // across it; wrapped at the box's width when `wrap` is set.
-    void Text(const Box& box, std::string_view text, float size, const platform::Color& color,
-              platform::TextAlign align, bool wrap);
+    void Text(const host::Box& box, std::string_view text, float size, const platform::Color& color,
+              platform::TextAlign align, bool wrap) override;
 
-    // One of the desktop's own texts (see phrases.h), in the language set.
-    void Say(const Box& box, std::string_view english, float size, const platform::Color& color,
-             platform::TextAlign align, bool wrap,
-             std::initializer_list<std::string_view> args = {});
+    void Say(const host::Box& box, std::string_view english, float size,
+             const platform::Color& color, platform::TextAlign align, bool wrap,
+             std::initializer_list<std::string_view> args = {}) override;
     // The display language the desktop's own texts are said in.
     void SetLanguage(platform::SystemLanguage language) { language_ = language; }
-    platform::SystemLanguage language() const { return language_; }
+    platform::SystemLanguage language() const override { return language_; }
 
     // Draws one scene node's parts.
-    void Node(const platform::Node& node, const Box& box);
+    void Node(const platform::Node& node, const host::Box& box);
 
     // Every text drawn from now on is added to `into` (null: none), so that a
     // scenario can find a caption where a person sees it.
@@ -101,7 +102,7 @@ public:
 
 private:
     SDL_Renderer* renderer_;
-    LayoutTransform transform_;
+    host::LayoutTransform transform_;
     TextRenderer& text_;
     PictureCache& pictures_;
     std::vector<DrawnText>* texts_ = nullptr;

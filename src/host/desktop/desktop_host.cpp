@@ -16,19 +16,19 @@
 #include "host/common/desktop_files.h"
 #include "host/common/desktop_gallery.h"
 #include "host/common/desktop_java.h"
+#include "host/common/layout.h"
 #include "host/common/opener.h"
-#include "host/desktop/analytics_local.h"
 #include "host/desktop/canvas.h"
 #include "host/desktop/frame_schedule.h"
 #include "host/desktop/frame_watch.h"
-#include "host/desktop/house_ads.h"
-#include "host/desktop/layout.h"
-#include "host/desktop/local_consent.h"
 #include "host/desktop/locale.h"
 #include "host/desktop/offscreen.h"
-#include "host/desktop/share_sheet.h"
 #include "host/desktop/text_renderer.h"
 #include "host/desktop/url_opener.h"
+#include "host/standins/house_ads.h"
+#include "host/standins/local_analytics.h"
+#include "host/standins/local_consent.h"
+#include "host/standins/share_sheet.h"
 #include "platform/analytics.h"
 #include "platform/files.h"
 #include "platform/gallery.h"
@@ -92,11 +92,11 @@ private:
     void UpdateScreen();
     // Window points (SDL's mouse positions) to renderer pixels.
     std::pair<float, float> ToPixels(float x, float y) const;
-    std::vector<Placed> Placement() const;
+    std::vector<host::Placed> Placement() const;
 
     DesktopOptions options_;
     SteadyClock::time_point t0_ = SteadyClock::now();
-    ServiceSettings settings_;
+    standins::ServiceSettings settings_;
     std::filesystem::path storage_;
 
     SDL_Window* window_ = nullptr;
@@ -104,20 +104,20 @@ private:
     Uint32 wakeEvent_ = 0;
     std::unique_ptr<TextRenderer> text_;
     std::unique_ptr<PictureCache> pictures_;
-    LayoutTransform transform_;
+    host::LayoutTransform transform_;
 
     const platform::ScriptRegistry& registry_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<UrlOpener> urls_;
-    std::unique_ptr<HouseAds> ads_;
-    std::unique_ptr<LocalConsent> consent_;
-    std::unique_ptr<ShareSheet> share_;
-    std::vector<Service*> services_;  // drawn in this order, pressed in reverse
+    std::unique_ptr<standins::HouseAds> ads_;
+    std::unique_ptr<standins::LocalConsent> consent_;
+    std::unique_ptr<standins::ShareSheet> share_;
+    std::vector<standins::StandIn*> services_;  // drawn in this order, pressed in reverse
     std::unique_ptr<FrameWatch> watch_;
     std::unique_ptr<host::DesktopFiles> files_;
     std::unique_ptr<host::DesktopGallery> gallery_;
     std::unique_ptr<host::DesktopJava> java_;
-    std::unique_ptr<LocalAnalytics> analytics_;
+    std::unique_ptr<standins::LocalAnalytics> analytics_;
     host::DesktopOpener fileOpener_;
     platform::ServiceScopes scopes_;  // what the engine's scripts reach, ended before it
 
@@ -165,12 +165,12 @@ void DesktopHost::LoadSettings() {
         file = storage_ / "desktop-settings.json";
     }
     if (!file.empty()) {
-        if (auto err = ReadSettingsFile(file, settings_)) {
+        if (auto err = standins::ReadSettingsFile(file, settings_)) {
             std::fprintf(stderr, "catalogue: %s (the defaults are used)\n", err->c_str());
         }
     }
     for (const auto& [key, value] : options_.settingFlags) {
-        if (auto err = SetSetting(key, value, settings_)) {
+        if (auto err = standins::SetSetting(key, value, settings_)) {
             std::fprintf(stderr, "catalogue: %s\n", err->c_str());
         }
     }
@@ -223,8 +223,8 @@ bool DesktopHost::Open() {
     hooks.scenePath = [this](int n) { return engine::FindScene(options_.content, n); };
     hooks.deliverCallbacks = [this] {
         const std::int64_t now = Now();
-        for (Service* s : services_) {
-            if (s->Deliver(now)) {
+        for (standins::StandIn* s : services_) {
+            if (s->Deliver(*engine_, now)) {
                 watch_->Delivered();
             }
         }
@@ -244,10 +244,10 @@ bool DesktopHost::Open() {
     engine_->SetDisplayLanguageRule(options_.build.displayLanguage);
 
     urls_ = std::make_unique<UrlOpener>([this] { Wake(); });
-    const Clock clock = [this] { return Now(); };
-    ads_ = std::make_unique<HouseAds>(settings_, clock);
-    consent_ = std::make_unique<LocalConsent>(settings_, clock);
-    share_ = std::make_unique<ShareSheet>(
+    const standins::Clock clock = [this] { return Now(); };
+    ads_ = std::make_unique<standins::HouseAds>(settings_, clock);
+    consent_ = std::make_unique<standins::LocalConsent>(settings_, clock);
+    share_ = std::make_unique<standins::ShareSheet>(
         [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
     services_ = {ads_.get(), consent_.get(), share_.get()};
     watch_ = std::make_unique<FrameWatch>(*engine_, services_, clock);
@@ -257,8 +257,11 @@ bool DesktopHost::Open() {
         // An opener that cannot start comes back through the bridge as an error
         // that ends the copy sequence, as a failing plugin would.
         options_.build.contentOpenerClass,
-        [this](const std::string& path) { fileOpener_.Open(path); });
-    analytics_ = std::make_unique<LocalAnalytics>(storage_);
+        [this](const std::string& path) { fileOpener_.Open(path); },
+        [this](std::string_view title, std::string_view mimeType, std::string_view text) {
+            share_->Open(title, mimeType, text);
+        });
+    analytics_ = std::make_unique<standins::LocalAnalytics>(storage_);
     platform::Services& services = engine_->services();
     scopes_.Add(services.Provide(*ads_));
     scopes_.Add(services.Provide(*consent_));
@@ -300,10 +303,10 @@ void DesktopHost::UpdateScreen() {
     int w = 0;
     int h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    transform_ = LayoutTransform(w, h);
+    transform_ = host::LayoutTransform(w, h);
     engine_->SetScreen({w, h});
     watch_->SetPixelSize(w, h);
-    for (Service* s : services_) {
+    for (standins::StandIn* s : services_) {
         s->SetScreen(w, h);
     }
 }
@@ -319,13 +322,13 @@ std::pair<float, float> DesktopHost::ToPixels(float x, float y) const {
     return {x * sx, y * sy};
 }
 
-std::vector<Placed> DesktopHost::Placement() const {
+std::vector<host::Placed> DesktopHost::Placement() const {
     const engine::Scene* scene = engine_->scene();
-    return scene != nullptr ? PlaceNodes(scene->roots()) : std::vector<Placed>{};
+    return scene != nullptr ? host::PlaceNodes(scene->roots()) : std::vector<host::Placed>{};
 }
 
 void DesktopHost::PointerDown(float x, float y) {
-    const Point p = transform_.ToLayout(x, y);
+    const host::Point p = transform_.ToLayout(x, y);
     for (auto it = services_.rbegin(); it != services_.rend(); ++it) {
         if ((*it)->Press(p, Now())) {
             press_.reset();
@@ -337,10 +340,10 @@ void DesktopHost::PointerDown(float x, float y) {
     if (scene == nullptr) {
         return;
     }
-    const std::vector<Placed> placed = Placement();
+    const std::vector<host::Placed> placed = Placement();
     Press press;
     press.scene = scene;
-    if (const platform::Node* b = ButtonAt(placed, p)) {
+    if (const platform::Node* b = host::ButtonAt(placed, p)) {
         press.button = b->id();
     }
     const auto hasScripts = [scene](const platform::Node& n) {
@@ -351,7 +354,7 @@ void DesktopHost::PointerDown(float x, float y) {
         }
         return false;
     };
-    if (const platform::Node* d = DragTargetAt(placed, p, hasScripts)) {
+    if (const platform::Node* d = host::DragTargetAt(placed, p, hasScripts)) {
         press.dragTarget = d->id();
     }
     press.startX = press.lastX = x;
@@ -384,7 +387,7 @@ void DesktopHost::PointerUp(float x, float y) {
     if (p.dragging || p.button.empty() || p.scene != engine_->scene()) {
         return;
     }
-    const platform::Node* b = ButtonAt(Placement(), transform_.ToLayout(x, y));
+    const platform::Node* b = host::ButtonAt(Placement(), transform_.ToLayout(x, y));
     if (b != nullptr && b->id() == p.button) {
         engine_->Queue(engine::input::Tap{p.button});
     }
@@ -408,7 +411,7 @@ void DesktopHost::Wheel(float amount) {
         return false;
     };
     if (const platform::Node* d =
-            DragTargetAt(Placement(), transform_.ToLayout(px, py), hasScripts)) {
+            host::DragTargetAt(Placement(), transform_.ToLayout(px, py), hasScripts)) {
         // Wheel up moves the content as a drag up would.
         engine_->Queue(engine::input::Drag{d->id(), 0.0F, amount * kWheelStep, true});
     }
@@ -474,7 +477,7 @@ void DesktopHost::Handle(const SDL_Event& e) {
 
 std::optional<std::int64_t> DesktopHost::ServiceDue() const {
     std::optional<std::int64_t> due;
-    for (const Service* s : services_) {
+    for (const standins::StandIn* s : services_) {
         const auto d = s->NextDue();
         if (d && (!due || *d < *due)) {
             due = d;
@@ -500,7 +503,7 @@ void DesktopHost::Draw() {
         DrawScene(canvas, scene->roots());
     }
     // The overlays as of the frame whose look is recorded as drawn.
-    for (Service* s : services_) {
+    for (standins::StandIn* s : services_) {
         s->Draw(canvas, watch_->lastFrame());
     }
     SDL_RenderPresent(renderer_);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/common/build_facts.h"
-#include "host/desktop/settings.h"
+#include "host/standins/settings.h"
 #include "platform/engine.h"
 #include "platform/registry.h"
 

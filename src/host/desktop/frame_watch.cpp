@@ -9,7 +9,8 @@ constexpr int kSettleFrames = 2;  // frames after a change, for per-frame hooks 
 
 }  // namespace
 
-FrameWatch::FrameWatch(engine::Engine& engine, const std::vector<Service*>& services, Clock clock)
+FrameWatch::FrameWatch(engine::Engine& engine, const std::vector<standins::StandIn*>& services,
+                       standins::Clock clock)
     : engine_(engine), services_(services), clock_(std::move(clock)), settle_(kSettleFrames) {}
 
 void FrameWatch::SetPixelSize(int width, int height) {
@@ -24,7 +25,7 @@ FrameWatch::Look FrameWatch::LookAt(std::int64_t now) const {
         look.changes = scene->changes();
     }
     std::uint64_t h = 14695981039346656037ULL;
-    for (const Service* s : services_) {
+    for (const standins::StandIn* s : services_) {
         h = (h ^ s->Look(now)) * 1099511628211ULL;
     }
     look.overlays = h;

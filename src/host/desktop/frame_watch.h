@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "host/desktop/service.h"
+#include "host/standins/stand_in.h"
 
 namespace desktop {
 
@@ -15,7 +15,8 @@ namespace desktop {
 // counts its own changes, so the check costs the same for any scene size.
 class FrameWatch {
 public:
-    FrameWatch(engine::Engine& engine, const std::vector<Service*>& services, Clock clock);
+    FrameWatch(engine::Engine& engine, const std::vector<standins::StandIn*>& services,
+               standins::Clock clock);
 
     // The window's size in pixels; a new size needs a redraw.
     void SetPixelSize(int width, int height);
@@ -51,8 +52,8 @@ private:
     Look LookAt(std::int64_t now) const;
 
     engine::Engine& engine_;
-    const std::vector<Service*>& services_;
-    Clock clock_;
+    const std::vector<standins::StandIn*>& services_;
+    standins::Clock clock_;
     int pixelWidth_ = 0;
     int pixelHeight_ = 0;
     bool delivered_ = false;  // set by the callback phase

@@ -60,7 +60,7 @@ bool OffscreenRenderer::Render(const std::vector<platform::Node*>& roots, int wi
     }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    Canvas canvas(renderer_, LayoutTransform(width, height), *text_, *pictures_);
+    Canvas canvas(renderer_, host::LayoutTransform(width, height), *text_, *pictures_);
     texts_.clear();
     canvas.RecordTexts(&texts_);
     DrawScene(canvas, roots);

@@ -39,10 +39,10 @@ FakeAds::FakeAds(std::string buildKey) : buildKey_(std::move(buildKey)) {}
 
 FakeAds::~FakeAds() {}
 
-void FakeAds::Deliver(platform::EngineApi& engine) {
+bool FakeAds::Deliver(platform::EngineApi& engine, std::int64_t now) {
     // Callbacks queued while these run (a handler that caches again) wait for
     // the next frame.
-    callbacks_.Deliver(engine, "ads callback");
+    return callbacks_.Deliver(engine, now, "ads callback");
 }
 
 void FakeAds::SetReady(AdType type, bool ready) {

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/common/callback_queue.h"
 #include "host/sim/call_record.h"
-#include "host/sim/callback_queue.h"
 #include "host/sim/sim_host.h"
 #include "platform/ads.h"
 
@@ -26,7 +26,7 @@ public:
     ~FakeAds() override;
 
     // SimService
-    void Deliver(platform::EngineApi& engine) override;
+    bool Deliver(platform::EngineApi& engine, std::int64_t now) override;
     void AddCommands(ScenarioRunner& runner) override;
 
     // Scripted answers, per ad type (interstitial or rewarded video).
@@ -91,7 +91,7 @@ private:
     bool rewardedReady_ = false;
     LoadOutcome interstitialLoads_ = LoadOutcome::Silent;
     LoadOutcome rewardedLoads_ = LoadOutcome::Silent;
-    CallbackQueue callbacks_;
+    host::CallbackQueue callbacks_;
 };
 
 }  // namespace sim

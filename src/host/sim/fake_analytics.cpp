@@ -26,16 +26,8 @@ FakeAnalytics::FakeAnalytics(std::string buildKey) : buildKey_(std::move(buildKe
 
 FakeAnalytics::~FakeAnalytics() {}
 
-void FakeAnalytics::Deliver(platform::EngineApi& engine) {
-    std::vector<std::function<void()>> due = std::move(queued_);
-    queued_.clear();
-    for (auto& call : due) {
-        try {
-            call();
-        } catch (...) {
-            platform::LogException(engine, "analytics callback", std::current_exception());
-        }
-    }
+bool FakeAnalytics::Deliver(platform::EngineApi& engine, std::int64_t now) {
+    return queued_.Deliver(engine, now, "analytics callback");
 }
 
 void FakeAnalytics::QueueMessage(const std::string& kind, const std::string& text) {
@@ -46,18 +38,17 @@ void FakeAnalytics::QueueMessage(const std::string& kind, const std::string& tex
     platform::PushMessage message;
     message.title = text;
     if (kind == "received") {
-        queued_.push_back(
-            [this, message] { answers_.push_back(listener_->onNotificationReceived(message)); });
+        queued_.Add(
+            0, [this, message] { answers_.push_back(listener_->onNotificationReceived(message)); });
     } else if (kind == "clicked") {
-        queued_.push_back(
-            [this, message] { answers_.push_back(listener_->onNotificationClicked(message)); });
+        queued_.Add(
+            0, [this, message] { answers_.push_back(listener_->onNotificationClicked(message)); });
     } else if (kind == "cancelled") {
-        queued_.push_back([this, message] { listener_->onNotificationCancelled(message); });
+        queued_.Add(0, [this, message] { listener_->onNotificationCancelled(message); });
     } else if (kind == "other") {
-        queued_.push_back(
-            [this, message] { listener_->onNonServiceNotificationReceived(message); });
+        queued_.Add(0, [this, message] { listener_->onNonServiceNotificationReceived(message); });
     } else if (kind == "token") {
-        queued_.push_back([this, token = text] { listener_->onTokenRefresh(token); });
+        queued_.Add(0, [this, token = text] { listener_->onTokenRefresh(token); });
     } else {
         throw ScenarioError("no analytics message kind \"" + kind +
                             "\" (received, clicked, cancelled, other, token)");

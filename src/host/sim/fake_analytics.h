@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/common/callback_queue.h"
 #include "host/sim/call_record.h"
 #include "host/sim/sim_host.h"
 #include "platform/analytics.h"
@@ -26,7 +27,7 @@ public:
     ~FakeAnalytics() override;
 
     // SimService
-    void Deliver(platform::EngineApi& engine) override;
+    bool Deliver(platform::EngineApi& engine, std::int64_t now) override;
     void AddCommands(ScenarioRunner& runner) override;
 
     // Record calls answer `status` from now on (Recorded by default).
@@ -64,7 +65,7 @@ private:
     bool started_ = false;
     bool startedWithBuildKey_ = false;
     std::unique_ptr<platform::MessagingListener> listener_;
-    std::vector<std::function<void()>> queued_;
+    host::CallbackQueue queued_;
     std::vector<bool> answers_;
 };
 

@@ -51,8 +51,8 @@ FakeConsent::~FakeConsent() {
     }
 }
 
-void FakeConsent::Deliver(platform::EngineApi& engine) {
-    callbacks_.Deliver(engine, "consent callback");
+bool FakeConsent::Deliver(platform::EngineApi& engine, std::int64_t now) {
+    return callbacks_.Deliver(engine, now, "consent callback");
 }
 
 void FakeConsent::ReplyUpdated(platform::ConsentRecord record) {

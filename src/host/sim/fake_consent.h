@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "host/common/callback_queue.h"
 #include "host/sim/call_record.h"
-#include "host/sim/callback_queue.h"
 #include "host/sim/sim_host.h"
 #include "platform/consent.h"
 
@@ -30,7 +30,7 @@ public:
     ~FakeConsent() override;
 
     // SimService
-    void Deliver(platform::EngineApi& engine) override;
+    bool Deliver(platform::EngineApi& engine, std::int64_t now) override;
     void AddCommands(ScenarioRunner& runner) override;
 
     void SetAnswer(platform::ConsentAnswer answer) { answer_ = answer; }
@@ -82,7 +82,7 @@ private:
     std::optional<platform::ConsentRecord> current_;
     std::vector<platform::Vendor> vendors_;
     std::vector<FakeConsentForm*> forms_;  // alive, oldest first
-    CallbackQueue callbacks_;
+    host::CallbackQueue callbacks_;
 };
 
 class FakeConsentForm final : public platform::ConsentForm {

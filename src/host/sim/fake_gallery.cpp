@@ -11,12 +11,8 @@ FakeGallery::FakeGallery(const SimOptions& options) : folder_(options.gallery.st
 
 FakeGallery::~FakeGallery() {}
 
-void FakeGallery::Deliver(platform::EngineApi& /*engine*/) {
-    std::deque<std::function<void()>> now;
-    now.swap(queued_);
-    for (auto& call : now) {
-        call();
-    }
+bool FakeGallery::Deliver(platform::EngineApi& engine, std::int64_t now) {
+    return queued_.Deliver(engine, now, "gallery callback");
 }
 
 platform::GalleryAccess FakeGallery::SavePicture(const platform::Content& picture,
@@ -42,7 +38,7 @@ platform::GalleryAccess FakeGallery::SavePicture(const platform::Content& pictur
         }
     }
     if (done) {
-        queued_.emplace_back([done = std::move(done), saved] { done(saved); });
+        queued_.Add(0, [done = std::move(done), saved] { done(saved); });
     }
     return denied ? platform::GalleryAccess::Denied : platform::GalleryAccess::Granted;
 }

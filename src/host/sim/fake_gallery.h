@@ -1,10 +1,10 @@
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <set>
 #include <string>
 
+#include "host/common/callback_queue.h"
 #include "host/sim/call_record.h"
 #include "host/sim/sim_host.h"
 #include "platform/gallery.h"
@@ -23,7 +23,7 @@ public:
     explicit FakeGallery(const SimOptions& options);
     ~FakeGallery() override;
 
-    void Deliver(platform::EngineApi& engine) override;
+    bool Deliver(platform::EngineApi& engine, std::int64_t now) override;
     void AddCommands(ScenarioRunner& runner) override;
 
     void SetFolder(std::string folder) {
@@ -47,7 +47,7 @@ private:
     bool denied_ = false;
     CallRecord record_;
     std::set<std::string, std::less<>> swept_;
-    std::deque<std::function<void()>> queued_;
+    host::CallbackQueue queued_;
 };
 
 }  // namespace sim

@@ -117,7 +117,7 @@ SimHost::SimHost(const platform::ScriptRegistry& registry, SimOptions options, I
     hooks.scenePath = [this](int n) { return ScenePath(n); };
     hooks.deliverCallbacks = [this] {
         for (auto& s : services_) {
-            s->Deliver(*engine_);
+            s->Deliver(*engine_, engine_->timeNanos());
         }
     };
     hooks.openUrl = [this](std::string_view url) { openedUrls.emplace_back(url); };

@@ -10,6 +10,7 @@
 
 #include "engine/engine.h"
 #include "host/common/build_facts.h"
+#include "host/common/service.h"
 #include "platform/ads.h"
 #include "platform/analytics.h"
 #include "platform/consent.h"
@@ -27,10 +28,9 @@ class ScenarioRunner;
 // A scripted stand-in for one outside service. It records every call the
 // scripts make, answers as the test or scenario says, and queues callbacks
 // that the host delivers in the engine's service-callback phase.
-class SimService {
+class SimService : public host::Service {
 public:
-    virtual ~SimService() = default;
-    virtual void Deliver(platform::EngineApi& /*engine*/) {}
+    bool Deliver(platform::EngineApi& /*engine*/, std::int64_t /*now*/) override { return false; }
     // Adds the service's scenario commands.
     virtual void AddCommands(ScenarioRunner& /*runner*/) {}
 };

@@ -10,7 +10,6 @@
 #include "host/common/desktop_gallery.h"
 #include "host/common/desktop_java.h"
 #include "host/common/opener.h"
-#include "host/desktop/share_chooser.h"
 #include "support/temp_folder.h"
 
 using testsupport::TempFolder;
@@ -79,19 +78,10 @@ TEST(DesktopOpener, SaysSoWhenTheOpenerIsMissing) {
     EXPECT_THROW(opener.Open("/x"), std::runtime_error);
 }
 
-class RecordingChooser final : public desktop::ShareChooser {
-public:
-    void Open(std::string_view title, std::string_view mimeType, std::string_view text) override {
-        opened.push_back(std::string(title) + "|" + std::string(mimeType) + "|" +
-                         std::string(text));
-    }
-    std::vector<std::string> opened;
-};
-
 TEST(DesktopJava, MapsTheContentOpenerOntoTheDesktopOpener) {
     std::vector<std::string> opened;
     host::DesktopJava java("com.example.plugins.ContentOpener",
-                           [&](const std::string& p) { opened.push_back(p); });
+                           [&](const std::string& p) { opened.push_back(p); }, {});
 
     const platform::JavaRef opener = java.FindClass("com.example.plugins.ContentOpener");
     const platform::JavaRef player = java.FindClass(platform::kPlayerClass);
@@ -104,7 +94,7 @@ TEST(DesktopJava, MapsTheContentOpenerOntoTheDesktopOpener) {
 }
 
 TEST(DesktopJava, RaisesForWhatTheDesktopDoesNotHave) {
-    host::DesktopJava java("com.example.plugins.ContentOpener", [](const std::string&) {});
+    host::DesktopJava java("com.example.plugins.ContentOpener", [](const std::string&) {}, {});
     const platform::JavaRef opener = java.FindClass("com.example.plugins.ContentOpener");
 
     EXPECT_THROW(java.FindClass("com.example.plugins.Other"), platform::JavaError);
@@ -116,7 +106,7 @@ TEST(DesktopJava, RaisesForWhatTheDesktopDoesNotHave) {
 
 TEST(DesktopJava, TurnsAFailedOpenerIntoAJavaError) {
     host::DesktopJava java("com.example.plugins.ContentOpener",
-                           [](const std::string&) { throw std::runtime_error("no xdg-open"); });
+                           [](const std::string&) { throw std::runtime_error("no xdg-open"); }, {});
     const platform::JavaRef opener = java.FindClass("com.example.plugins.ContentOpener");
     const platform::JavaRef player = java.FindClass(platform::kPlayerClass);
     const platform::JavaRef activity = java.GetStaticObjectField(player, platform::kActivityField);
@@ -126,9 +116,13 @@ TEST(DesktopJava, TurnsAFailedOpenerIntoAJavaError) {
 }
 
 TEST(DesktopJava, OpensTheShareChooserForASendIntent) {
-    host::DesktopJava java("c.O", [](const std::string&) {});
-    RecordingChooser chooser;
-    desktop::SetShareChooser(&chooser);
+    std::vector<std::string> shared;
+    host::DesktopJava java(
+        "c.O", [](const std::string&) {},
+        [&](std::string_view title, std::string_view mimeType, std::string_view text) {
+            shared.push_back(std::string(title) + "|" + std::string(mimeType) + "|" +
+                             std::string(text));
+        });
 
     const platform::JavaRef intentClass = java.FindClass("android.content.Intent");
     const platform::JavaRef intent = java.NewObject(intentClass, {});
@@ -142,9 +136,8 @@ TEST(DesktopJava, OpensTheShareChooserForASendIntent) {
     const platform::JavaRef chooserIntent =
         java.CallStaticObject(intentClass, "createChooser", {intent, std::string("Share")});
     java.Call(activity, "startActivity", {chooserIntent});
-    desktop::SetShareChooser(nullptr);
 
-    EXPECT_THAT(chooser.opened, ElementsAre("Share|text/plain|market://details?id=org.example"));
+    EXPECT_THAT(shared, ElementsAre("Share|text/plain|market://details?id=org.example"));
 }
 
 class ScopedEnv {

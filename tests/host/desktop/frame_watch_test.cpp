@@ -37,9 +37,9 @@ public:
 engine::Scene* Changer::scene = nullptr;
 
 // An overlay whose look the test sets, and one that changes at a moment.
-class Overlay : public desktop::Service {
+class Overlay : public standins::StandIn {
 public:
-    bool Deliver(std::int64_t /*now*/) override { return false; }
+    bool Deliver(platform::EngineApi& /*engine*/, std::int64_t /*now*/) override { return false; }
     std::optional<std::int64_t> NextDue() const override { return std::nullopt; }
     std::uint64_t Look(std::int64_t now) const override {
         return look + (changesAt && now >= *changesAt ? 1 : 0);
@@ -104,7 +104,7 @@ protected:
 
     platform::ScriptRegistry registry_;
     Overlay overlay_;
-    std::vector<desktop::Service*> services_;
+    std::vector<standins::StandIn*> services_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<desktop::FrameWatch> watch_;
     std::int64_t now_ = 0;

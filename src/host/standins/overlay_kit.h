@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+#include "host/standins/overlay_canvas.h"
+
+namespace standins::kit {
+
+// The look shared by the stand-in services' overlays.
+inline constexpr platform::Color kShade{0.0F, 0.0F, 0.0F, 0.72F};
+inline constexpr platform::Color kCard{0.97F, 0.97F, 0.96F, 1.0F};
+inline constexpr platform::Color kInk{0.12F, 0.12F, 0.14F, 1.0F};
+inline constexpr platform::Color kMuted{0.42F, 0.42F, 0.46F, 1.0F};
+inline constexpr platform::Color kAccent{0.16F, 0.45F, 0.85F, 1.0F};
+inline constexpr platform::Color kPaper{1.0F, 1.0F, 1.0F, 1.0F};
+inline constexpr platform::Color kQuiet{0.86F, 0.86F, 0.88F, 1.0F};
+
+struct Button {
+    host::Box box;
+    std::string label;
+    bool primary = true;
+
+    bool Hit(host::Point p) const { return box.Contains(p); }
+};
+
+inline void Draw(OverlayCanvas& c, const Button& b) {
+    c.Fill(b.box, b.primary ? kAccent : kQuiet);
+    c.Say(b.box, b.label, 44.0F, b.primary ? kPaper : kInk, platform::TextAlign::Center, false);
+}
+
+// Dims the whole window, scene and letterbox alike.
+inline void Shade(OverlayCanvas& c) {
+    const host::LayoutTransform& t = c.transform();
+    const host::Point a = t.ToLayout(0, 0);
+    const host::Point b =
+        t.ToLayout(static_cast<float>(t.pixelWidth()), static_cast<float>(t.pixelHeight()));
+    c.Fill(host::Box{(a.x + b.x) / 2, (a.y + b.y) / 2, b.x - a.x, a.y - b.y}, kShade);
+}
+
+}  // namespace standins::kit

@@ -1,0 +1,202 @@
+#include "host/standins/house_ads.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+
+namespace {
+
+using platform::AdType;
+using standins::HouseAds;
+using standins::Seconds;
+using testing::ElementsAre;
+
+// Writes each callback it gets.
+class Listener : public platform::InterstitialListener, public platform::RewardedVideoListener {
+public:
+    void onInterstitialLoaded(bool) override { calls.push_back("interstitial loaded"); }
+    void onInterstitialFailedToLoad() override { calls.push_back("interstitial failed"); }
+    void onInterstitialShowFailed() override { calls.push_back("interstitial show failed"); }
+    void onInterstitialShown() override { calls.push_back("interstitial shown"); }
+    void onInterstitialClosed() override { calls.push_back("interstitial closed"); }
+    void onInterstitialClicked() override { calls.push_back("interstitial clicked"); }
+    void onInterstitialExpired() override {}
+    void onRewardedVideoLoaded(bool) override { calls.push_back("video loaded"); }
+    void onRewardedVideoFailedToLoad() override { calls.push_back("video failed"); }
+    void onRewardedVideoShowFailed() override { calls.push_back("video show failed"); }
+    void onRewardedVideoShown() override { calls.push_back("video shown"); }
+    void onRewardedVideoFinished(double, std::string_view) override {
+        calls.push_back("video finished");
+    }
+    void onRewardedVideoClosed(bool finished) override {
+        calls.push_back(finished ? "video closed finished" : "video closed early");
+    }
+    void onRewardedVideoExpired() override {}
+    void onRewardedVideoClicked() override {}
+
+    std::vector<std::string> calls;
+};
+
+class HouseAdsTest : public testing::Test {
+protected:
+    HouseAdsTest() { settings.loadSeconds = 1; }
+
+    HouseAds& Make() {
+        ads = std::make_unique<HouseAds>(settings, [this] { return now; });
+        ads->setInterstitialCallbacks(&listener);
+        ads->setRewardedVideoCallbacks(&listener);
+        ads->setAutoCache(AdType::Interstitial, false);
+        ads->setAutoCache(AdType::RewardedVideo, false);
+        ads->initialize("key", AdType::Interstitial | AdType::RewardedVideo, true);
+        return *ads;
+    }
+    // Moves the clock on and runs the callback phase.
+    void At(double seconds) {
+        now = Seconds(seconds);
+        ads->Deliver(engine, now);
+    }
+    // The close button of the interstitial, and that of the video.
+    static constexpr host::Point kInterstitialClose{400.0F, 790.0F};
+    static constexpr host::Point kVideoClose{0.0F, -560.0F};
+
+    standins::ServiceSettings settings;
+    std::int64_t now = 0;
+    // What the answers go to, with the log an answer's error is written to.
+    platform::ScriptRegistry registry;
+    engine::Engine engine{registry, engine::HostHooks{}};
+    Listener listener;
+    std::unique_ptr<HouseAds> ads;
+};
+
+TEST_F(HouseAdsTest, ALoadAnswersAfterItsTimeInTheCallbackPhase) {
+    HouseAds& a = Make();
+
+    a.cache(AdType::Interstitial);
+    At(0.5);
+    const auto early = listener.calls;
+    At(1.0);
+
+    EXPECT_TRUE(early.empty());
+    EXPECT_THAT(listener.calls, ElementsAre("interstitial loaded"));
+    EXPECT_TRUE(a.canShow(AdType::Interstitial));
+    EXPECT_EQ(a.NextDue(), std::nullopt);
+}
+
+TEST_F(HouseAdsTest, NoFillFailsTheLoad) {
+    settings.adFill = 0.0;
+    HouseAds& a = Make();
+
+    a.cache(AdType::Interstitial | AdType::RewardedVideo);
+    At(1.0);
+
+    EXPECT_THAT(listener.calls, ElementsAre("interstitial failed", "video failed"));
+    EXPECT_FALSE(a.canShow(AdType::RewardedVideo, "rewardPlacement"));
+}
+
+TEST_F(HouseAdsTest, TheInterstitialClosesOnlyOnceItsCloseButtonIsThere) {
+    settings.interstitialCloseAfter = 3;
+    HouseAds& a = Make();
+    a.cache(AdType::Interstitial);
+    At(1.0);
+
+    EXPECT_TRUE(a.show(AdType::Interstitial));
+    At(1.0);
+    now = Seconds(2.0);
+    EXPECT_TRUE(a.Press(kInterstitialClose, now));  // taken, but too early
+    EXPECT_TRUE(a.Back(now));                       // the back key cannot close it yet
+    At(3.9);
+    EXPECT_EQ(a.interstitialState(), HouseAds::State::Showing);
+    EXPECT_TRUE(a.Press(kInterstitialClose, Seconds(4.0)));
+    At(4.0);
+
+    EXPECT_THAT(listener.calls,
+                ElementsAre("interstitial loaded", "interstitial shown", "interstitial closed"));
+    EXPECT_EQ(a.interstitialState(), HouseAds::State::Empty);
+}
+
+TEST_F(HouseAdsTest, AVideoWatchedToTheEndFinishesThenCloses) {
+    settings.videoSeconds = 10;
+    HouseAds& a = Make();
+    a.cache(AdType::RewardedVideo);
+    At(1.0);
+
+    ASSERT_TRUE(a.show(AdType::RewardedVideo, "rewardPlacement"));
+    At(1.0);
+    At(10.9);
+    const auto beforeEnd = listener.calls;
+    EXPECT_EQ(a.NextDue(), Seconds(11.0));
+    At(11.0);
+    a.Press(kVideoClose, Seconds(12.0));
+    At(12.0);
+
+    EXPECT_THAT(beforeEnd, ElementsAre("video loaded", "video shown"));
+    EXPECT_THAT(listener.calls, ElementsAre("video loaded", "video shown", "video finished",
+                                            "video closed finished"));
+}
+
+TEST_F(HouseAdsTest, AVideoClosedEarlyNeverFinishes) {
+    settings.videoSeconds = 10;
+    HouseAds& a = Make();
+    a.cache(AdType::RewardedVideo);
+    At(1.0);
+    ASSERT_TRUE(a.show(AdType::RewardedVideo, "rewardPlacement"));
+    At(1.0);
+
+    a.Back(Seconds(5.0));
+    At(5.0);
+    At(30.0);
+
+    EXPECT_THAT(listener.calls, ElementsAre("video loaded", "video shown", "video closed early"));
+}
+
+TEST_F(HouseAdsTest, ShowingWithNothingLoadedFailsThroughTheHandler) {
+    HouseAds& a = Make();
+
+    EXPECT_FALSE(a.show(AdType::Interstitial));
+    At(0.0);
+
+    EXPECT_THAT(listener.calls, ElementsAre("interstitial show failed"));
+}
+
+TEST_F(HouseAdsTest, AForgottenListenerHearsNothingMore) {
+    HouseAds& a = Make();
+    a.cache(AdType::Interstitial);
+
+    a.forget(&listener);
+    At(1.0);
+
+    EXPECT_TRUE(listener.calls.empty());
+}
+
+TEST_F(HouseAdsTest, TheSameSeedGivesTheSameRun) {
+    settings.adFill = 0.5;
+    settings.seed = 7;
+    settings.interstitialCloseAfter = 0;
+    const auto run = [&] {
+        listener.calls.clear();
+        now = 0;
+        HouseAds& a = Make();
+        for (int i = 0; i < 16; ++i) {
+            a.cache(AdType::Interstitial);
+            At(1.0 + i);
+            if (a.canShow(AdType::Interstitial)) {
+                a.show(AdType::Interstitial);
+                a.Back(now);
+            }
+        }
+        return listener.calls;
+    };
+
+    const auto first = run();
+    const auto second = run();
+
+    EXPECT_EQ(first, second);
+    EXPECT_THAT(first, testing::Contains("interstitial closed"));
+    EXPECT_THAT(first, testing::Contains("interstitial failed"));
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+#include "host/standins/settings.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using standins::ServiceSettings;
+using testing::HasSubstr;
+
+TEST(ServiceSettings, RoundTripsThroughItsFile) {
+    ServiceSettings s;
+    s.consentZone = platform::ConsentZone::CCPA;
+    s.consentFailure = 0.25;
+    s.adFill = 0.5;
+    s.adShowFailure = 0.125;
+    s.loadSeconds = 2.5;
+    s.interstitialCloseAfter = 4;
+    s.videoSeconds = 12;
+    s.seed = 18446744073709551615ULL;
+
+    ServiceSettings back;
+    const auto err = standins::ReadSettingsText(standins::WriteSettingsText(s), back);
+
+    EXPECT_EQ(err, std::nullopt);
+    EXPECT_EQ(back, s);
+}
+
+TEST(ServiceSettings, KeysNotGivenKeepTheirValues) {
+    ServiceSettings s;
+    s.videoSeconds = 30;
+
+    EXPECT_EQ(standins::ReadSettingsText(R"({"adFill": 0.2, "consentZone": "gdpr"})", s),
+              std::nullopt);
+
+    EXPECT_DOUBLE_EQ(s.adFill, 0.2);
+    EXPECT_EQ(s.consentZone, platform::ConsentZone::GDPR);
+    EXPECT_DOUBLE_EQ(s.videoSeconds, 30);
+}
+
+struct BadCase {
+    const char* text;
+    const char* error;
+};
+
+class BadSettings : public testing::TestWithParam<BadCase> {};
+
+TEST_P(BadSettings, AreRefusedWholeWithAReason) {
+    ServiceSettings s;
+    const ServiceSettings before = s;
+
+    const auto err = standins::ReadSettingsText(GetParam().text, s);
+
+    ASSERT_TRUE(err.has_value());
+    EXPECT_THAT(*err, HasSubstr(GetParam().error));
+    EXPECT_EQ(s, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, BadSettings,
+    testing::Values(BadCase{"{", "not valid JSON"}, BadCase{"[1]", "JSON object"},
+                    BadCase{R"({"adFill": 0.5, "adfill": 1})", "unknown setting \"adfill\""},
+                    BadCase{R"({"adFill": 1.5})", "between 0 and 1"},
+                    BadCase{R"({"adFill": "all"})", "adFill must be a number"},
+                    BadCase{R"({"consentZone": "eu"})", "none, gdpr or ccpa"},
+                    BadCase{R"({"seed": -3})", "whole number"},
+                    BadCase{R"({"videoSeconds": -1})", "seconds"}));
+
+TEST(SetSetting, TakesFlagValuesAsText) {
+    ServiceSettings s;
+
+    EXPECT_EQ(standins::SetSetting("seed", "42", s), std::nullopt);
+    EXPECT_EQ(standins::SetSetting("adShowFailure", "0.3", s), std::nullopt);
+    EXPECT_TRUE(standins::SetSetting("seed", "4x", s).has_value());
+    EXPECT_TRUE(standins::SetSetting("adFill", "", s).has_value());
+
+    EXPECT_EQ(s.seed, 42U);
+    EXPECT_DOUBLE_EQ(s.adShowFailure, 0.3);
+}
+
+}  // namespace
