@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 #include <thread>
-#include <vector>
+#include <utility>
 
 #include "host/common/file_content.h"
 
@@ -17,20 +17,23 @@ extern char** environ;
 namespace host {
 namespace {
 
-void Reap(pid_t pid) {
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+pid_t Wait(pid_t pid, int& status) {
+    pid_t r = 0;
+    do {
+        r = ::waitpid(pid, &status, 0);
+    } while (r < 0 && errno == EINTR);
+    return r;
 }
 
-// Children no thread could be started for; reaped without waiting on later calls.
-std::vector<pid_t>& Unreaped() {
+// Openers no waiting thread could be started for; reaped, unreported, on
+// later calls.
+std::vector<pid_t>& Unwatched() {
     static std::vector<pid_t> pids;
     return pids;
 }
 
 void ReapEnded() {
-    std::erase_if(Unreaped(), [](pid_t pid) {
+    std::erase_if(Unwatched(), [](pid_t pid) {
         int status = 0;
         const pid_t r = ::waitpid(pid, &status, WNOHANG);
         return r == pid || (r < 0 && errno == ECHILD);
@@ -39,31 +42,87 @@ void ReapEnded() {
 
 }  // namespace
 
-DesktopOpener::DesktopOpener(std::string program) : program_(std::move(program)) {}
+std::vector<std::string> OpenerArguments(std::string_view target) {
+    return {"xdg-open", std::string(target)};
+}
 
-pid_t DesktopOpener::Open(const std::string& path) const {
+Opener::Opener(std::function<void()> wake, std::string program)
+    : shared_(std::make_shared<Shared>()), program_(std::move(program)) {
+    shared_->wake = std::move(wake);
+}
+
+Opener::~Opener() {
+    // Waiting threads keep the shared state alive; they must not call back
+    // into a host that is gone.
+    std::lock_guard lock(shared_->mutex);
+    shared_->wake = nullptr;
+}
+
+int Opener::Start(const std::string& target, const std::string& what, pid_t& pid) {
     ReapEnded();
-    // An absolute path can never be taken for one of the opener's options.
+    std::vector<std::string> args = OpenerArguments(target);
+    args[0] = program_;
+    std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
+    for (auto& a : args) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    const int error =
+        ::posix_spawnp(&pid, program_.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (error != 0) {
+        return error;
+    }
+    try {
+        std::thread([shared = shared_, pid,
+                     line = what + ": " + program_ + " could not open " + target] {
+            int status = 0;
+            const pid_t r = Wait(pid, status);
+            if (r == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+                return;
+            }
+            std::string text = line;
+            if (r == pid && WIFEXITED(status)) {
+                text += " (exit status " + std::to_string(WEXITSTATUS(status)) + ")";
+            } else if (r == pid && WIFSIGNALED(status)) {
+                text += " (ended by signal " + std::to_string(WTERMSIG(status)) + ")";
+            }
+            std::lock_guard lock(shared->mutex);
+            shared->errors.push_back(std::move(text));
+            if (shared->wake) {
+                shared->wake();
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        Unwatched().push_back(pid);
+    }
+    return 0;
+}
+
+pid_t Opener::OpenFile(const std::string& path) {
     std::error_code ec;
     std::string target = std::filesystem::absolute(path, ec).string();
     if (ec) {
         target = path;
     }
-    std::vector<char*> argv{const_cast<char*>(program_.c_str()), target.data(), nullptr};
     pid_t pid = 0;
-    const int error =
-        ::posix_spawnp(&pid, program_.c_str(), nullptr, nullptr, argv.data(), environ);
-    if (error != 0) {
+    if (const int error = Start(target, "OpenContent", pid)) {
         throw std::runtime_error("Cannot start " + program_ + ": " + ErrorText(error));
     }
-    try {
-        // The opener may run for as long as the app it starts; a thread of
-        // its own waits for it so that no zombie is left behind.
-        std::thread(Reap, pid).detach();
-    } catch (const std::system_error&) {
-        Unreaped().push_back(pid);
-    }
     return pid;
+}
+
+void Opener::OpenAddress(std::string_view address) {
+    pid_t pid = 0;
+    if (const int error = Start(std::string(address), "OpenURL", pid)) {
+        std::lock_guard lock(shared_->mutex);
+        shared_->errors.push_back("OpenURL: cannot start " + program_ + ": " + ErrorText(error));
+    }
+}
+
+std::vector<std::string> Opener::TakeErrors() {
+    std::lock_guard lock(shared_->mutex);
+    return std::exchange(shared_->errors, {});
 }
 
 }  // namespace host

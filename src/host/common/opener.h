@@ -2,25 +2,54 @@
 
 #include <sys/types.h>
 
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace host {
 
-// Hands a file to the desktop's opener for its type (xdg-open on Linux): the
-// program gets the absolute path as its one argument, through posix_spawn and
-// never a shell, so no character of the path is interpreted. It runs on its
-// own; its process is reaped when it ends.
-class DesktopOpener {
-public:
-    explicit DesktopOpener(std::string program = "xdg-open");
+// The argument list that opens `target` with the desktop's opener. The target
+// is one argument of its own and never passes through a shell.
+std::vector<std::string> OpenerArguments(std::string_view target);
 
-    // Starts the opener and returns its process id without waiting for it.
-    // Throws std::runtime_error when it cannot be started.
-    pid_t Open(const std::string& path) const;
+// Hands files and addresses to the desktop's opener for their type (xdg-open
+// on Linux), started by posix_spawn with an argument list, never a shell. A
+// thread of its own waits for each opener, so none is left a zombie; a failed
+// exit comes back as an error line that the main thread takes and logs, since
+// the opener ends long after the call that started it.
+class Opener {
+public:
+    // `wake` is called from the waiting thread when an error line is waiting.
+    explicit Opener(std::function<void()> wake = {}, std::string program = "xdg-open");
+    ~Opener();
+    Opener(const Opener&) = delete;
+    Opener& operator=(const Opener&) = delete;
+
+    // Opens a file by its absolute path, which can never be taken for one of
+    // the opener's options, and returns the opener's process id. Throws
+    // std::runtime_error when the opener cannot be started.
+    pid_t OpenFile(const std::string& path);
+    // Opens an address as it is given; a failure to start is an error line too.
+    void OpenAddress(std::string_view address);
+    // Error lines gathered since the last call.
+    std::vector<std::string> TakeErrors();
 
     const std::string& program() const { return program_; }
 
 private:
+    struct Shared {
+        std::mutex mutex;
+        std::vector<std::string> errors;
+        std::function<void()> wake;
+    };
+    // Starts the opener for `target`, whose failed exit is reported as
+    // `what`; returns posix_spawn's error, 0 when it started.
+    int Start(const std::string& target, const std::string& what, pid_t& pid);
+
+    std::shared_ptr<Shared> shared_;
     std::string program_;
 };
 

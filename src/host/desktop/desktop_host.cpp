@@ -24,7 +24,6 @@
 #include "host/desktop/locale.h"
 #include "host/desktop/offscreen.h"
 #include "host/desktop/text_renderer.h"
-#include "host/desktop/url_opener.h"
 #include "host/standins/house_ads.h"
 #include "host/standins/local_analytics.h"
 #include "host/standins/local_consent.h"
@@ -108,7 +107,7 @@ private:
 
     const platform::ScriptRegistry& registry_;
     std::unique_ptr<engine::Engine> engine_;
-    std::unique_ptr<UrlOpener> urls_;
+    std::unique_ptr<host::Opener> opener_;  // files and addresses
     std::unique_ptr<standins::HouseAds> ads_;
     std::unique_ptr<standins::LocalConsent> consent_;
     std::unique_ptr<standins::ShareSheet> share_;
@@ -118,7 +117,6 @@ private:
     std::unique_ptr<host::DesktopGallery> gallery_;
     std::unique_ptr<host::DesktopJava> java_;
     std::unique_ptr<standins::LocalAnalytics> analytics_;
-    host::DesktopOpener fileOpener_;
     platform::ServiceScopes scopes_;  // what the engine's scripts reach, ended before it
 
     std::optional<Press> press_;
@@ -144,7 +142,7 @@ DesktopHost::~DesktopHost() {
     share_.reset();
     consent_.reset();
     ads_.reset();
-    urls_.reset();
+    opener_.reset();
     pictures_.reset();
     text_.reset();
     if (renderer_ != nullptr) {
@@ -229,12 +227,12 @@ bool DesktopHost::Open() {
             }
         }
         gallery_->Deliver();
-        for (const std::string& line : urls_->TakeErrors()) {
+        for (const std::string& line : opener_->TakeErrors()) {
             engine_->LogError(line);
             watch_->Delivered();
         }
     };
-    hooks.openUrl = [this](std::string_view address) { urls_->Open(address); };
+    hooks.openUrl = [this](std::string_view address) { opener_->OpenAddress(address); };
     hooks.logSink = PrintLog;
     hooks.keepLog = false;
     engine_ = std::make_unique<engine::Engine>(registry_, std::move(hooks));
@@ -243,7 +241,7 @@ bool DesktopHost::Open() {
     engine_->SetSystemLanguage(options_.language.value_or(DesktopLanguage()));
     engine_->SetDisplayLanguageRule(options_.build.displayLanguage);
 
-    urls_ = std::make_unique<UrlOpener>([this] { Wake(); });
+    opener_ = std::make_unique<host::Opener>([this] { Wake(); });
     const standins::Clock clock = [this] { return Now(); };
     ads_ = std::make_unique<standins::HouseAds>(settings_, clock);
     consent_ = std::make_unique<standins::LocalConsent>(settings_, clock);
@@ -257,7 +255,7 @@ bool DesktopHost::Open() {
         // An opener that cannot start comes back through the bridge as an error
         // that ends the copy sequence, as a failing plugin would.
         options_.build.contentOpenerClass,
-        [this](const std::string& path) { fileOpener_.Open(path); },
+        [this](const std::string& path) { opener_->OpenFile(path); },
         [this](std::string_view title, std::string_view mimeType, std::string_view text) {
             share_->Open(title, mimeType, text);
         });

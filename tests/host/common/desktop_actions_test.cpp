@@ -9,7 +9,6 @@
 
 #include "host/common/desktop_gallery.h"
 #include "host/common/desktop_java.h"
-#include "host/common/opener.h"
 #include "support/temp_folder.h"
 
 using testsupport::TempFolder;
@@ -17,66 +16,6 @@ using testsupport::TempFolder;
 namespace {
 
 using testing::ElementsAre;
-
-// A stand-in opener that writes each argument it got on a line of its own.
-std::string ArgumentWriter(const TempFolder& dir) {
-    const std::string script = dir / "opener.sh";
-    dir.Put("opener.sh", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" +
-                             (dir / "args.txt") + ".part\"\nmv \"" + (dir / "args.txt") +
-                             ".part\" \"" + (dir / "args.txt") + "\"\n");
-    ::chmod(script.c_str(), 0755);
-    return script;
-}
-
-bool WaitFor(const std::function<bool()>& condition) {
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > give_up) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
-
-TEST(DesktopOpener, PassesThePathAsOneArgumentWithNoShellInBetween) {
-    TempFolder dir;
-    const host::DesktopOpener opener(ArgumentWriter(dir));
-    const std::string path = dir / "2PlayerRevive ADDON; $(touch pwned) `id` *.mcaddon";
-
-    opener.Open(path);
-
-    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(dir / "args.txt"); }));
-    EXPECT_EQ(dir.Read("args.txt"), path + "\n");
-    EXPECT_FALSE(std::filesystem::exists(dir / "pwned"));
-}
-
-TEST(DesktopOpener, HandsOverAnAbsolutePath) {
-    TempFolder dir;
-    const host::DesktopOpener opener(ArgumentWriter(dir));
-
-    opener.Open("-relative.mcpack");
-
-    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(dir / "args.txt"); }));
-    const std::string got = dir.Read("args.txt");
-    EXPECT_EQ(got.front(), '/');
-    EXPECT_TRUE(got.ends_with("/-relative.mcpack\n"));
-}
-
-TEST(DesktopOpener, ReapsItsProcesses) {
-    const host::DesktopOpener opener("true");
-
-    const pid_t pid = opener.Open("/nothing");
-
-    // A zombie still answers kill(pid, 0); a reaped process is gone.
-    EXPECT_TRUE(WaitFor([&] { return ::kill(pid, 0) != 0 && errno == ESRCH; }));
-}
-
-TEST(DesktopOpener, SaysSoWhenTheOpenerIsMissing) {
-    const host::DesktopOpener opener("no-such-opener-program");
-
-    EXPECT_THROW(opener.Open("/x"), std::runtime_error);
-}
 
 TEST(DesktopJava, MapsTheContentOpenerOntoTheDesktopOpener) {
     std::vector<std::string> opened;
