@@ -1,6 +1,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -154,18 +155,61 @@ std::filesystem::path ExeDir(const char* argv0) {
     return self.parent_path();
 }
 
+// What a scenario and the window both take from the options, read once.
+struct Common {
+    std::filesystem::path content;
+    std::filesystem::path packaged;
+    std::optional<platform::SystemLanguage> language;
+    std::optional<platform::RuntimePlatform> platform;
+};
+
+std::optional<Common> ReadCommon(const Options& o, const std::filesystem::path& exeDir) {
+    Common c;
+    c.content = o.content.empty() ? std::filesystem::path(CATALOGUE_DEFAULT_CONTENT)
+                                  : std::filesystem::path(o.content);
+    if (!o.packaged.empty()) {
+        c.packaged = o.packaged;
+    } else {
+        // The shipped content's files sit beside the app; another folder's in it.
+        c.packaged = o.content.empty() ? exeDir / "packaged" : c.content / "packaged";
+    }
+    if (!o.language.empty()) {
+        platform::SystemLanguage l{};
+        if (!platform::ParseSystemLanguage(o.language, l)) {
+            std::cerr << "catalogue: unknown language " << o.language << '\n';
+            return std::nullopt;
+        }
+        c.language = l;
+    }
+    if (!o.platformName.empty()) {
+        platform::RuntimePlatform p{};
+        if (!platform::ParseRuntimePlatform(o.platformName, p)) {
+            std::cerr << "catalogue: unknown platform " << o.platformName << '\n';
+            return std::nullopt;
+        }
+        c.platform = p;
+    }
+    return c;
+}
+
+const platform::ScriptRegistry& Registry() {
+    static const platform::ScriptRegistry registry = [] {
+        platform::ScriptRegistry r;
+        RegisterScripts(r);
+        return r;
+    }();
+    return registry;
+}
+
 int RunScenario(const Options& o, const std::filesystem::path& exeDir) {
-    platform::ScriptRegistry registry;
-    RegisterScripts(registry);
+    const std::optional<Common> common = ReadCommon(o, exeDir);
+    if (!common) {
+        return 2;
+    }
     sim::SimOptions so;
     so.build = AppBuildFacts();
-    so.content = std::filesystem::path(o.content.empty() ? std::string(CATALOGUE_DEFAULT_CONTENT)
-                                                         : o.content);
-    if (!o.packaged.empty()) {
-        so.packaged = o.packaged;
-    } else {
-        so.packaged = o.content.empty() ? exeDir / "packaged" : so.content / "packaged";
-    }
+    so.content = common->content;
+    so.packaged = common->packaged;
     sim::SimHost::Installer install;
     if (o.services == "desktop") {
 #ifdef CATALOGUE_HAS_DESKTOP
@@ -194,22 +238,12 @@ int RunScenario(const Options& o, const std::filesystem::path& exeDir) {
         std::cerr << "catalogue: stand-in settings need --services desktop\n";
         return 2;
     }
-    sim::SimHost host(registry, so, install);
-    if (!o.language.empty()) {
-        platform::SystemLanguage l{};
-        if (!platform::ParseSystemLanguage(o.language, l)) {
-            std::cerr << "catalogue: unknown language " << o.language << '\n';
-            return 2;
-        }
-        host.engine().SetSystemLanguage(l);
+    sim::SimHost host(Registry(), so, install);
+    if (common->language) {
+        host.engine().SetSystemLanguage(*common->language);
     }
-    if (!o.platformName.empty()) {
-        platform::RuntimePlatform p{};
-        if (!platform::ParseRuntimePlatform(o.platformName, p)) {
-            std::cerr << "catalogue: unknown platform " << o.platformName << '\n';
-            return 2;
-        }
-        host.engine().SetPlatform(p);
+    if (common->platform) {
+        host.engine().SetPlatform(*common->platform);
     }
     sim::ScenarioRunner runner(host, std::cout);
 #ifdef CATALOGUE_HAS_DESKTOP
@@ -220,15 +254,16 @@ int RunScenario(const Options& o, const std::filesystem::path& exeDir) {
 
 #ifdef CATALOGUE_HAS_DESKTOP
 int RunWindow(const Options& o, const std::filesystem::path& exeDir) {
+    const std::optional<Common> common = ReadCommon(o, exeDir);
+    if (!common) {
+        return 2;
+    }
     desktop::DesktopOptions d;
     d.build = AppBuildFacts();
-    d.content = o.content.empty() ? std::filesystem::path(CATALOGUE_DEFAULT_CONTENT)
-                                  : std::filesystem::path(o.content);
-    if (!o.packaged.empty()) {
-        d.packaged = o.packaged;
-    } else {
-        d.packaged = o.content.empty() ? exeDir / "packaged" : d.content / "packaged";
-    }
+    d.content = common->content;
+    d.packaged = common->packaged;
+    d.language = common->language;
+    d.platform = common->platform;
     d.storage = o.storage;
     d.exeDir = exeDir;
     d.screenshots = o.screenshots;
@@ -236,22 +271,6 @@ int RunWindow(const Options& o, const std::filesystem::path& exeDir) {
     d.settingFlags = o.serviceSettings;
     d.exitAfterFirstFrame = o.exitAfterFirstFrame;
     d.stats = o.stats;
-    if (!o.language.empty()) {
-        platform::SystemLanguage l{};
-        if (!platform::ParseSystemLanguage(o.language, l)) {
-            std::cerr << "catalogue: unknown language " << o.language << '\n';
-            return 2;
-        }
-        d.language = l;
-    }
-    if (!o.platformName.empty()) {
-        platform::RuntimePlatform p{};
-        if (!platform::ParseRuntimePlatform(o.platformName, p)) {
-            std::cerr << "catalogue: unknown platform " << o.platformName << '\n';
-            return 2;
-        }
-        d.platform = p;
-    }
     if (!o.window.empty()) {
         const auto x = o.window.find('x');
         try {
@@ -265,9 +284,7 @@ int RunWindow(const Options& o, const std::filesystem::path& exeDir) {
             return 2;
         }
     }
-    platform::ScriptRegistry registry;
-    RegisterScripts(registry);
-    return desktop::RunDesktop(registry, d);
+    return desktop::RunDesktop(Registry(), d);
 }
 #endif
 
@@ -281,9 +298,7 @@ int main(int argc, char** argv) {
     }
     const auto exeDir = ExeDir(argv[0]);
     if (!o.checkContent.empty()) {
-        platform::ScriptRegistry registry;
-        RegisterScripts(registry);
-        const int errors = CheckContent(o.checkContent, o.packaged, registry, std::cerr);
+        const int errors = CheckContent(o.checkContent, o.packaged, Registry(), std::cerr);
         if (errors == 0) {
             std::cout << o.checkContent << ": content is sound\n";
         }
