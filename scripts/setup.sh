@@ -9,7 +9,7 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 PACKAGES="
-    build-essential cmake ninja-build g++ clang clang-format libclang-rt-14-dev
+    build-essential cmake ninja-build g++ clang clang-format clang-tidy libclang-rt-14-dev python3
     pkg-config git valgrind binutils
     libgtest-dev libgmock-dev libbenchmark-dev
     nlohmann-json3-dev libcurl4-openssl-dev ca-certificates zlib1g-dev libzip-dev zipcmp zipmerge ziptool zip unzip

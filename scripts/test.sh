@@ -18,6 +18,10 @@ for preset in default asan; do
     cmake --build --preset "$preset" -j "$jobs"
     echo "== $preset: test"
     ctest --preset "$preset" -j "$jobs"
+    if [ "$preset" = default ]; then
+        echo "== default: clang-tidy over src/"
+        JOBS="$jobs" ./scripts/tidy.sh build/default
+    fi
 done
 # Another catalogue is made by the content folder alone: build the app from
 # the second catalogue's content and check its record (and its package id,

@@ -112,7 +112,7 @@ std::string DesktopPicturesFolder() {
     } else {
         config = std::filesystem::path(home) / ".config";
     }
-    const std::string entry = PicturesEntry(config / "user-dirs.dirs", home);
+    std::string entry = PicturesEntry(config / "user-dirs.dirs", home);
     if (entry.empty() || Normal(entry) == Normal(home)) {
         return (std::filesystem::path(home) / "Pictures").string();
     }

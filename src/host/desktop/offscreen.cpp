@@ -83,9 +83,10 @@ std::optional<platform::Color> OffscreenRenderer::PixelAt(int x, int y) const {
     if (surface_ == nullptr || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) {
         return std::nullopt;
     }
-    const auto* row = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
+    const auto* row = static_cast<const Uint8*>(surface_->pixels) +
+                      static_cast<std::ptrdiff_t>(y) * surface_->pitch;
     Uint32 v = 0;
-    SDL_memcpy(&v, row + x * 4, sizeof v);
+    SDL_memcpy(&v, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof v);
     Uint8 r = 0;
     Uint8 g = 0;
     Uint8 b = 0;
@@ -102,11 +103,12 @@ std::size_t OffscreenRenderer::DistinctColours(std::size_t enough) const {
     std::unordered_set<Uint32> seen;
     seen.reserve(std::min<std::size_t>(enough, 4096));
     for (int y = 0; y < surface_->h; ++y) {
-        const auto* row = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
+        const auto* row = static_cast<const Uint8*>(surface_->pixels) +
+                          static_cast<std::ptrdiff_t>(y) * surface_->pitch;
         Uint32 last = 0;
         for (int x = 0; x < surface_->w; ++x) {
             Uint32 v = 0;
-            std::memcpy(&v, row + x * 4, sizeof v);
+            std::memcpy(&v, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof v);
             // Pictures are mostly runs of one colour: only a change can be new.
             if (x > 0 && v == last) {
                 continue;

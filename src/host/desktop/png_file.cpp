@@ -32,7 +32,7 @@ bool Opaque(const ArgbPixels& pixels) {
                           static_cast<std::ptrdiff_t>(y) * pixels.pitch;
         for (int x = 0; x < pixels.width; ++x) {
             std::uint32_t v = 0;
-            std::memcpy(&v, row + x * 4, 4);
+            std::memcpy(&v, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
             all &= v;
         }
         if ((all & 0xFF000000U) != 0xFF000000U) {

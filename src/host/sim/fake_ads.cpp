@@ -144,7 +144,7 @@ void FakeAds::Queue(const std::string& handler, const std::vector<std::string>& 
         } else if (handler == "onRewardedVideoFinished") {
             NeedArgs(handler, args, 2, "AMOUNT NAME");
             const double amount = ParseNumber(args[0]);
-            std::string name = args[1];
+            const std::string& name = args[1];
             Push(l, [l, amount, name] { l->onRewardedVideoFinished(amount, name); });
         } else if (handler == "onRewardedVideoClosed") {
             NeedArgs(handler, args, 1, "true|false");

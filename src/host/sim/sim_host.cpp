@@ -93,7 +93,8 @@ SimHost::TemporaryFolder SimHost::MakeTemporaryFolder(const char* tag) {
     throw std::runtime_error("cannot make a temporary folder");
 }
 
-SimHost::SimHost(const platform::ScriptRegistry& registry, SimOptions options, Installer install)
+SimHost::SimHost(const platform::ScriptRegistry& registry, SimOptions options,
+                 const Installer& install)
     : registry_(registry), options_(std::move(options)) {
     if (options_.packaged.empty()) {
         options_.packaged = options_.content / "packaged";

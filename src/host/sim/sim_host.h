@@ -50,7 +50,8 @@ public:
     // Installs every service fake, or what `install` adds instead (the
     // desktop's stand-ins), once the engine exists.
     using Installer = std::function<void(SimHost&)>;
-    SimHost(const platform::ScriptRegistry& registry, SimOptions options, Installer install = {});
+    SimHost(const platform::ScriptRegistry& registry, SimOptions options,
+            const Installer& install = {});
     ~SimHost();
     SimHost(const SimHost&) = delete;
     SimHost& operator=(const SimHost&) = delete;
