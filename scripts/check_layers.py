@@ -1,0 +1,153 @@
+#!/usr/bin/env python3
+"""Fails when a source file includes a header of a layer above its own.
+
+Reads the quoted #include lines of every C++ file under src/ and tests/ of
+ROOT (default: the repository) and checks each against the layer order of
+docs/architecture.md:
+
+    platform <- scripts (config menu install skins startup rating analytics)
+    platform <- engine <- hosts (host/sim, host/desktop, ...)
+    platform <- host/common <- host/standins <- host/desktop
+    app (src/app) knows everything
+
+A test is held to the layers its test binary links (tests/CMakeLists.txt):
+the engine's and the boundary's tests to those two, host/common's to itself,
+the scripts' and the sim's to everything but the desktop and its stand-ins.
+The helpers in tests/support count as the layers they include themselves.
+
+    scripts/check_layers.py [ROOT]
+"""
+import os
+import re
+import sys
+
+SCRIPTS = ("config", "menu", "install", "skins", "startup", "rating", "analytics")
+
+# Layer of a folder (a path under src/, or tests/ mirroring it) -> what it may include.
+ALLOWED = {
+    "platform": {"platform"},
+    "scripts": {"platform", "scripts"},
+    "engine": {"platform", "engine"},
+    "host/common": {"platform", "host/common"},
+    "host/standins": {"platform", "host/common", "host/standins"},
+    "host/sim": {"platform", "engine", "host/common", "host/sim"},
+    "host/desktop": {"platform", "engine", "host/common", "host/standins", "host/desktop"},
+    # A host still to come (such as Android) stands where the desktop does.
+    "host/other": {"platform", "engine", "host/common", "host/standins", "host/other"},
+    "app": None,  # everything
+}
+
+EVERYTHING = {"platform", "scripts", "engine", "host/common", "host/standins", "host/sim",
+              "host/desktop", "host/other", "app"}
+ON_THE_SIM = EVERYTHING - {"host/standins", "host/desktop", "host/other"}
+
+
+def test_allowed(own):
+    """What the tests of a layer may include: the layers their binary links."""
+    if own in ("platform", "engine"):
+        return ALLOWED["engine"]
+    if own == "host/common":
+        return ALLOWED["host/common"]
+    if own in ("scripts", "host/sim", "app"):
+        return ON_THE_SIM
+    return EVERYTHING
+
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+
+
+def layer_of(path):
+    """The layer of a path relative to src/ (or a test folder), or None."""
+    parts = path.split("/")
+    head = parts[0]
+    if head in SCRIPTS:
+        return "scripts"
+    if head in ("platform", "engine", "app"):
+        return head
+    if head == "host" and len(parts) > 1:
+        key = "host/" + parts[1]
+        return key if key in ALLOWED else "host/other"
+    return None
+
+
+def includes(path):
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for number, line in enumerate(f, 1):
+            m = INCLUDE.match(line)
+            if m:
+                yield number, m.group(1)
+
+
+def support_layers(root):
+    """Each tests/support header: the layers it reaches through its includes."""
+    reached = {}
+    folder = os.path.join(root, "tests", "support")
+    if not os.path.isdir(folder):
+        return reached
+    for name in sorted(os.listdir(folder)):
+        layers = set()
+        for _, target in includes(os.path.join(folder, name)):
+            layer = layer_of(target)
+            if layer:
+                layers.add(layer)
+        reached["support/" + name] = layers
+    # One support header may include another.
+    for _ in range(len(reached)):
+        for name in reached:
+            for _, target in includes(os.path.join(folder, name[len("support/"):])):
+                reached[name] |= reached.get(target, set())
+    return reached
+
+
+def check(root):
+    faults = []
+    support = support_layers(root)
+    for top in ("src", "tests"):
+        base = os.path.join(root, top)
+        for folder, dirs, files in os.walk(base):
+            dirs.sort()
+            rel_folder = os.path.relpath(folder, base).replace(os.sep, "/")
+            if top == "tests" and (rel_folder.split("/")[0] in ("fixtures", "support")):
+                continue
+            own = layer_of(rel_folder + "/x")
+            if own is None:
+                continue
+            if top == "tests" and rel_folder.startswith("app/desktop"):
+                allowed = EVERYTHING
+            elif top == "tests":
+                allowed = test_allowed(own)
+            else:
+                allowed = ALLOWED[own]
+            if allowed is None:
+                continue
+            for name in sorted(files):
+                if not name.endswith((".h", ".cpp")):
+                    continue
+                path = os.path.join(folder, name)
+                shown = os.path.relpath(path, root).replace(os.sep, "/")
+                for number, target in includes(path):
+                    reached = support.get(target)
+                    layers = reached if reached is not None else {layer_of(target)}
+                    for layer in sorted(l for l in layers if l):
+                        if layer not in allowed:
+                            via = "" if reached is None else " (through it, %s)" % layer
+                            faults.append("%s:%d: %s may not include \"%s\"%s" %
+                                          (shown, number, own, target, via))
+    return faults
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
+    faults = check(os.path.abspath(root))
+    for f in faults:
+        print(f)
+    if faults:
+        print("check_layers: %d include(s) against the layer order (docs/architecture.md)" %
+              len(faults))
+        return 1
+    print("check_layers: every include follows the layer order")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
