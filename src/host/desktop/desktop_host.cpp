@@ -14,24 +14,15 @@
 #include "engine/content_folder.h"
 #include "engine/engine.h"
 #include "host/common/desktop_files.h"
-#include "host/common/desktop_gallery.h"
-#include "host/common/desktop_java.h"
 #include "host/common/layout.h"
-#include "host/common/opener.h"
 #include "host/desktop/canvas.h"
+#include "host/desktop/desktop_services.h"
 #include "host/desktop/frame_schedule.h"
 #include "host/desktop/frame_watch.h"
 #include "host/desktop/locale.h"
 #include "host/desktop/offscreen.h"
 #include "host/desktop/text_renderer.h"
-#include "host/standins/house_ads.h"
-#include "host/standins/local_analytics.h"
-#include "host/standins/local_consent.h"
-#include "host/standins/share_sheet.h"
-#include "platform/analytics.h"
-#include "platform/files.h"
-#include "platform/gallery.h"
-#include "platform/java.h"
+#include "host/desktop/window.h"
 
 namespace desktop {
 namespace {
@@ -94,30 +85,23 @@ private:
     std::vector<host::Placed> Placement() const;
 
     DesktopOptions options_;
+    const platform::ScriptRegistry& registry_;
     SteadyClock::time_point t0_ = SteadyClock::now();
     standins::ServiceSettings settings_;
     std::filesystem::path storage_;
-
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
     Uint32 wakeEvent_ = 0;
-    std::unique_ptr<TextRenderer> text_;
-    std::unique_ptr<PictureCache> pictures_;
     host::LayoutTransform transform_;
 
-    const platform::ScriptRegistry& registry_;
+    // Taken down in reverse: the frame bookkeeping, the services (once the
+    // scripts have ended), the engine, the pictures (textures of the
+    // renderer), the window, SDL.
+    std::unique_ptr<SdlSession> sdl_;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<PictureCache> pictures_;
     std::unique_ptr<engine::Engine> engine_;
-    std::unique_ptr<host::Opener> opener_;  // files and addresses
-    std::unique_ptr<standins::HouseAds> ads_;
-    std::unique_ptr<standins::LocalConsent> consent_;
-    std::unique_ptr<standins::ShareSheet> share_;
-    std::vector<standins::StandIn*> services_;  // drawn in this order, pressed in reverse
+    std::unique_ptr<DesktopServices> services_;
+    std::vector<standins::StandIn*> overlays_;  // drawn in this order, pressed in reverse
     std::unique_ptr<FrameWatch> watch_;
-    std::unique_ptr<host::DesktopFiles> files_;
-    std::unique_ptr<host::DesktopGallery> gallery_;
-    std::unique_ptr<host::DesktopJava> java_;
-    std::unique_ptr<standins::LocalAnalytics> analytics_;
-    platform::ServiceScopes scopes_;  // what the engine's scripts reach, ended before it
 
     std::optional<Press> press_;
     bool quit_ = false;
@@ -129,31 +113,11 @@ DesktopHost::DesktopHost(const platform::ScriptRegistry& registry, const Desktop
     : options_(options), registry_(registry) {}
 
 DesktopHost::~DesktopHost() {
-    // Scripts end first, while every service they may call is still there.
+    // Scripts end first, while every service they may call is still there;
+    // the members then go in reverse order.
     if (engine_) {
         engine_->Shutdown();
     }
-    scopes_.clear();
-    engine_.reset();
-    analytics_.reset();
-    java_.reset();
-    gallery_.reset();
-    files_.reset();
-    share_.reset();
-    consent_.reset();
-    ads_.reset();
-    opener_.reset();
-    pictures_.reset();
-    text_.reset();
-    if (renderer_ != nullptr) {
-        SDL_DestroyRenderer(renderer_);
-    }
-    if (window_ != nullptr) {
-        SDL_DestroyWindow(window_);
-    }
-    TTF_Quit();
-    IMG_Quit();
-    SDL_Quit();
 }
 
 void DesktopHost::LoadSettings() {
@@ -185,15 +149,10 @@ bool DesktopHost::Open() {
         std::getenv("WAYLAND_DISPLAY") == nullptr) {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
     }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "catalogue: cannot start SDL: %s\n", SDL_GetError());
+    sdl_ = std::make_unique<SdlSession>();
+    if (!sdl_->started()) {
         return false;
     }
-    if (TTF_Init() != 0) {
-        std::fprintf(stderr, "catalogue: cannot start the text renderer: %s\n", TTF_GetError());
-        return false;
-    }
-    IMG_Init(IMG_INIT_PNG);
     wakeEvent_ = SDL_RegisterEvents(1);
 
     int w = options_.windowWidth;
@@ -220,19 +179,12 @@ bool DesktopHost::Open() {
     engine::HostHooks hooks;
     hooks.scenePath = [this](int n) { return engine::FindScene(options_.content, n); };
     hooks.deliverCallbacks = [this] {
-        const std::int64_t now = Now();
-        for (standins::StandIn* s : services_) {
-            if (s->Deliver(*engine_, now)) {
-                watch_->Delivered();
-            }
-        }
-        gallery_->Deliver();
-        for (const std::string& line : opener_->TakeErrors()) {
-            engine_->LogError(line);
+        if (services_->Deliver(*engine_, Now(),
+                               [this](const std::string& line) { engine_->LogError(line); })) {
             watch_->Delivered();
         }
     };
-    hooks.openUrl = [this](std::string_view address) { opener_->OpenAddress(address); };
+    hooks.openUrl = [this](std::string_view address) { services_->opener().OpenAddress(address); };
     hooks.logSink = PrintLog;
     hooks.keepLog = false;
     engine_ = std::make_unique<engine::Engine>(registry_, std::move(hooks));
@@ -241,32 +193,20 @@ bool DesktopHost::Open() {
     engine_->SetSystemLanguage(options_.language.value_or(DesktopLanguage()));
     engine_->SetDisplayLanguageRule(options_.build.displayLanguage);
 
-    opener_ = std::make_unique<host::Opener>([this] { Wake(); });
     const standins::Clock clock = [this] { return Now(); };
-    ads_ = std::make_unique<standins::HouseAds>(settings_, clock);
-    consent_ = std::make_unique<standins::LocalConsent>(settings_, clock);
-    share_ = std::make_unique<standins::ShareSheet>(
-        [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
-    services_ = {ads_.get(), consent_.get(), share_.get()};
-    watch_ = std::make_unique<FrameWatch>(*engine_, services_, clock);
-    files_ = std::make_unique<host::DesktopFiles>(options_.packaged.string(), storage_.string());
-    gallery_ = std::make_unique<host::DesktopGallery>(host::DesktopPicturesFolder());
-    java_ = std::make_unique<host::DesktopJava>(
-        // An opener that cannot start comes back through the bridge as an error
-        // that ends the copy sequence, as a failing plugin would.
-        options_.build.contentOpenerClass,
-        [this](const std::string& path) { opener_->OpenFile(path); },
-        [this](std::string_view title, std::string_view mimeType, std::string_view text) {
-            share_->Open(title, mimeType, text);
-        });
-    analytics_ = std::make_unique<standins::LocalAnalytics>(storage_);
-    platform::Services& services = engine_->services();
-    scopes_.Add(services.Provide(*ads_));
-    scopes_.Add(services.Provide(*consent_));
-    scopes_.Add(services.Provide(*files_));
-    scopes_.Add(services.Provide(*gallery_));
-    scopes_.Add(services.Provide(*java_));
-    scopes_.Add(services.Provide(*analytics_));
+    DesktopServices::Setup setup;
+    setup.build = options_.build;
+    setup.packaged = options_.packaged;
+    setup.storage = storage_;
+    setup.settings = settings_;
+    setup.clock = clock;
+    setup.wake = [this] { Wake(); };
+    setup.copyText = [](const std::string& text) {
+        return SDL_SetClipboardText(text.c_str()) == 0;
+    };
+    services_ = std::make_unique<DesktopServices>(engine_->services(), setup);
+    overlays_ = services_->overlays();
+    watch_ = std::make_unique<FrameWatch>(*engine_, overlays_, clock);
     engine_->SetScreen({w, h});
     if (!engine_->Boot(0)) {
         return false;
@@ -275,24 +215,11 @@ bool DesktopHost::Open() {
     // come up, which is most of the start-up time.
     pictures_->Preload(PicturesOf(engine_->scene()->roots()));
 
-    window_ = SDL_CreateWindow("Catalogue", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window_ == nullptr) {
-        std::fprintf(stderr, "catalogue: cannot open a window: %s\n", SDL_GetError());
+    window_ = Window::Open(w, h, options_.exeDir);
+    if (!window_) {
         return false;
     }
-    SDL_SetWindowMinimumSize(window_, 180, 320);
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr) {
-        std::fprintf(stderr, "catalogue: cannot draw in the window: %s\n", SDL_GetError());
-        return false;
-    }
-    const FontFiles fonts = FindFonts(options_.exeDir);
-    if (fonts.latin.empty()) {
-        std::fprintf(stderr, "catalogue: no fonts found beside the app or in the system\n");
-    }
-    text_ = std::make_unique<TextRenderer>(renderer_, fonts);
-    pictures_->Attach(renderer_);
+    pictures_->Attach(window_->renderer());
     UpdateScreen();
     return true;
 }
@@ -300,11 +227,11 @@ bool DesktopHost::Open() {
 void DesktopHost::UpdateScreen() {
     int w = 0;
     int h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_GetRendererOutputSize(window_->renderer(), &w, &h);
     transform_ = host::LayoutTransform(w, h);
     engine_->SetScreen({w, h});
     watch_->SetPixelSize(w, h);
-    for (standins::StandIn* s : services_) {
+    for (standins::StandIn* s : overlays_) {
         s->SetScreen(w, h);
     }
 }
@@ -312,7 +239,7 @@ void DesktopHost::UpdateScreen() {
 std::pair<float, float> DesktopHost::ToPixels(float x, float y) const {
     int ww = 0;
     int wh = 0;
-    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetWindowSize(window_->window(), &ww, &wh);
     const float sx =
         ww > 0 ? static_cast<float>(transform_.pixelWidth()) / static_cast<float>(ww) : 1;
     const float sy =
@@ -327,7 +254,7 @@ std::vector<host::Placed> DesktopHost::Placement() const {
 
 void DesktopHost::PointerDown(float x, float y) {
     const host::Point p = transform_.ToLayout(x, y);
-    for (auto it = services_.rbegin(); it != services_.rend(); ++it) {
+    for (auto it = overlays_.rbegin(); it != overlays_.rend(); ++it) {
         if ((*it)->Press(p, Now())) {
             press_.reset();
             return;
@@ -416,7 +343,7 @@ void DesktopHost::Wheel(float amount) {
 }
 
 void DesktopHost::BackKey() {
-    for (auto it = services_.rbegin(); it != services_.rend(); ++it) {
+    for (auto it = overlays_.rbegin(); it != overlays_.rend(); ++it) {
         if ((*it)->Back(Now())) {
             return;
         }
@@ -475,7 +402,7 @@ void DesktopHost::Handle(const SDL_Event& e) {
 
 std::optional<std::int64_t> DesktopHost::ServiceDue() const {
     std::optional<std::int64_t> due;
-    for (const standins::StandIn* s : services_) {
+    for (const standins::StandIn* s : overlays_) {
         const auto d = s->NextDue();
         if (d && (!due || *d < *due)) {
             due = d;
@@ -493,19 +420,19 @@ void DesktopHost::RunFrame() {
 }
 
 void DesktopHost::Draw() {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    Canvas canvas(renderer_, transform_, *text_, *pictures_);
+    SDL_SetRenderDrawColor(window_->renderer(), 0, 0, 0, 255);
+    SDL_RenderClear(window_->renderer());
+    Canvas canvas(window_->renderer(), transform_, window_->text(), *pictures_);
     canvas.SetLanguage(engine_->displayLanguage());
     if (const engine::Scene* scene = engine_->scene()) {
         DrawScene(canvas, scene->roots());
     }
     // The overlays as of the frame whose look is recorded as drawn.
-    for (standins::StandIn* s : services_) {
+    for (standins::StandIn* s : overlays_) {
         s->Draw(canvas, watch_->lastFrame());
     }
-    SDL_RenderPresent(renderer_);
-    text_->Trim();
+    SDL_RenderPresent(window_->renderer());
+    window_->text().Trim();
     watch_->Drawn();
     drawWanted_ = false;
     if (options_.stats) {
@@ -527,7 +454,8 @@ void DesktopHost::SaveScreenshot() {
     }
     // Redraw first: the back buffer is undefined after a present.
     Draw();
-    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);
+    SDL_RenderReadPixels(window_->renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels,
+                         s->pitch);
     std::error_code ec;
     std::filesystem::create_directories(options_.screenshots, ec);
     const auto file =

@@ -1,0 +1,46 @@
+#include "host/desktop/desktop_services.h"
+
+namespace desktop {
+
+DesktopServices::DesktopServices(platform::Services& table, const Setup& setup)
+    : opener_(setup.wake),
+      ads_(setup.settings, setup.clock),
+      consent_(setup.settings, setup.clock),
+      share_(setup.copyText),
+      files_(setup.packaged.string(), setup.storage.string()),
+      gallery_(host::DesktopPicturesFolder()),
+      java_(
+          // An opener that cannot start comes back through the bridge as an
+          // error that ends the copy sequence, as a failing plugin would.
+          setup.build.contentOpenerClass,
+          [this](const std::string& path) { opener_.OpenFile(path); },
+          [this](std::string_view title, std::string_view mimeType, std::string_view text) {
+              share_.Open(title, mimeType, text);
+          }),
+      analytics_(setup.storage),
+      overlays_{&ads_, &consent_, &share_} {
+    scopes_.Add(table.Provide(ads_));
+    scopes_.Add(table.Provide(consent_));
+    scopes_.Add(table.Provide(files_));
+    scopes_.Add(table.Provide(gallery_));
+    scopes_.Add(table.Provide(java_));
+    scopes_.Add(table.Provide(analytics_));
+}
+
+DesktopServices::~DesktopServices() = default;
+
+bool DesktopServices::Deliver(platform::EngineApi& engine, std::int64_t now,
+                              const std::function<void(const std::string&)>& logError) {
+    bool delivered = false;
+    for (standins::StandIn* s : overlays_) {
+        delivered = s->Deliver(engine, now) || delivered;
+    }
+    gallery_.Deliver();
+    for (const std::string& line : opener_.TakeErrors()) {
+        logError(line);
+        delivered = true;
+    }
+    return delivered;
+}
+
+}  // namespace desktop

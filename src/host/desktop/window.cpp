@@ -1,0 +1,61 @@
+#include "host/desktop/window.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cstdio>
+
+namespace desktop {
+
+SdlSession::SdlSession() {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "catalogue: cannot start SDL: %s\n", SDL_GetError());
+        return;
+    }
+    if (TTF_Init() != 0) {
+        std::fprintf(stderr, "catalogue: cannot start the text renderer: %s\n", TTF_GetError());
+        return;
+    }
+    IMG_Init(IMG_INIT_PNG);
+    started_ = true;
+}
+
+SdlSession::~SdlSession() {
+    TTF_Quit();
+    IMG_Quit();
+    SDL_Quit();
+}
+
+std::unique_ptr<Window> Window::Open(int width, int height, const std::filesystem::path& exeDir) {
+    std::unique_ptr<Window> w(new Window());
+    w->window_ = SDL_CreateWindow("Catalogue", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (w->window_ == nullptr) {
+        std::fprintf(stderr, "catalogue: cannot open a window: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(w->window_, 180, 320);
+    w->renderer_ = SDL_CreateRenderer(w->window_, -1, 0);
+    if (w->renderer_ == nullptr) {
+        std::fprintf(stderr, "catalogue: cannot draw in the window: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    const FontFiles fonts = FindFonts(exeDir);
+    if (fonts.latin.empty()) {
+        std::fprintf(stderr, "catalogue: no fonts found beside the app or in the system\n");
+    }
+    w->text_ = std::make_unique<TextRenderer>(w->renderer_, fonts);
+    return w;
+}
+
+Window::~Window() {
+    text_.reset();
+    if (renderer_ != nullptr) {
+        SDL_DestroyRenderer(renderer_);
+    }
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+    }
+}
+
+}  // namespace desktop
