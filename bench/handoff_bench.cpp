@@ -40,8 +40,8 @@
 #include "app/register_scripts.h"
 #include "config/build_settings.h"
 #include "config/doduvezer.h"
-#include "host/common/desktop_files.h"
-#include "host/common/desktop_java.h"
+#include "host/common/java_bridge.h"
+#include "host/common/posix_files.h"
 #include "host/sim/sim_host.h"
 #include "platform/files.h"
 #include "platform/java.h"
@@ -264,7 +264,7 @@ public:
 
 private:
     platform::ScriptRegistry registry_;
-    host::DesktopFiles files_;
+    host::PosixFiles files_;
     host::DesktopJava java_;
     std::vector<std::string> opened_;
     std::unique_ptr<sim::SimHost> host_;

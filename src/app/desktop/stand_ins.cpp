@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "host/common/desktop_java.h"
+#include "host/common/java_bridge.h"
 #include "host/sim/fake_files.h"
 #include "host/sim/fake_gallery.h"
 #include "host/sim/scenario.h"

@@ -13,8 +13,8 @@
 
 #include "engine/content_folder.h"
 #include "engine/engine.h"
-#include "host/common/desktop_files.h"
 #include "host/common/layout.h"
+#include "host/common/posix_files.h"
 #include "host/desktop/canvas.h"
 #include "host/desktop/desktop_services.h"
 #include "host/desktop/frame_schedule.h"

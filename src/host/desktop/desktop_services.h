@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "host/common/build_facts.h"
-#include "host/common/desktop_files.h"
-#include "host/common/desktop_gallery.h"
-#include "host/common/desktop_java.h"
+#include "host/common/gallery.h"
+#include "host/common/java_bridge.h"
 #include "host/common/opener.h"
+#include "host/common/posix_files.h"
 #include "host/standins/house_ads.h"
 #include "host/standins/local_analytics.h"
 #include "host/standins/local_consent.h"
@@ -60,8 +60,8 @@ private:
     standins::HouseAds ads_;
     standins::LocalConsent consent_;
     standins::ShareSheet share_;
-    host::DesktopFiles files_;
-    host::DesktopGallery gallery_;
+    host::PosixFiles files_;
+    host::FolderGallery gallery_;
     host::DesktopJava java_;
     standins::LocalAnalytics analytics_;
     std::vector<standins::StandIn*> overlays_;

@@ -21,9 +21,9 @@
 #include <thread>
 
 #include "host/common/atomic_write.h"
-#include "host/common/desktop_files.h"
-#include "host/common/desktop_gallery.h"
 #include "host/common/file_content.h"
+#include "host/common/gallery.h"
+#include "host/common/posix_files.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -168,7 +168,7 @@ TEST(KillPoints, AnInstallKilledAnywhereLeavesTheOldOrTheNewFileAndIsSweptAtStar
         const int left = Temporaries(storage.path());
         o.temporariesLeft += left > 0 ? 1 : 0;
         // The next start of the app.
-        { const host::DesktopFiles files(packaged.path(), storage.path()); }
+        { const host::PosixFiles files(packaged.path(), storage.path()); }
         o.sweptAtStart += left - Temporaries(storage.path());
         EXPECT_EQ(Temporaries(storage.path()), 0) << "at point " << i;
         EXPECT_EQ(storage.Read("kept.txt"), "the user's");
@@ -219,7 +219,7 @@ TEST(KillPoints, ASkinSaveKilledAnywhereLeavesAWholePictureOrNoneAndIsSweptAtThe
         const int left = Temporaries(album);
         o.temporariesLeft += left > 0 ? 1 : 0;
         // The next start: its first save into the album sweeps it.
-        host::DesktopGallery gallery(pictures.path());
+        host::FolderGallery gallery(pictures.path());
         gallery.SavePicture(platform::BytesContent("next"), "Skins Minecraft", "с (2).png", {});
         o.sweptAtStart += left - Temporaries(album);
         EXPECT_EQ(Temporaries(album), 0) << "at point " << i;

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "host/common/atomic_write.h"
-#include "host/common/desktop_files.h"
-#include "host/common/desktop_gallery.h"
+#include "host/common/gallery.h"
+#include "host/common/posix_files.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -148,17 +148,17 @@ TEST(AtomicWrite, NamesItsTemporaryWithItsProcessAndHoldsItLocked) {
     EXPECT_THAT(dir.Names(), IsEmpty());
 }
 
-TEST(DesktopFiles, SweepsTheStorageFolderWhenItStarts) {
+TEST(PosixFiles, SweepsTheStorageFolderWhenItStarts) {
     TempFolder storage;
     storage.Put("furn.mcpack", "installed");
     storage.Put(Temp("furn.mcpack", DeadPid()), "killed");
 
-    const host::DesktopFiles files(storage.path(), storage.path());
+    const host::PosixFiles files(storage.path(), storage.path());
 
     EXPECT_THAT(storage.Names(), ElementsAre("furn.mcpack"));
 }
 
-TEST(DesktopGallery, SweepsAnAlbumBeforeTheFirstSaveIntoIt) {
+TEST(FolderGallery, SweepsAnAlbumBeforeTheFirstSaveIntoIt) {
     TempFolder pictures;
     std::filesystem::create_directories(pictures / "Skins Minecraft");
     std::filesystem::create_directories(pictures / "Holidays");
@@ -166,7 +166,7 @@ TEST(DesktopGallery, SweepsAnAlbumBeforeTheFirstSaveIntoIt) {
     pictures.Put("Skins Minecraft/" + Temp("с (1).png", dead), "killed");
     pictures.Put("Skins Minecraft/beach.png", "the user's");
     pictures.Put("Holidays/" + Temp("с (1).png", dead), "not an album we write");
-    host::DesktopGallery gallery(pictures.path());
+    host::FolderGallery gallery(pictures.path());
 
     gallery.SavePicture(platform::BytesContent("png"), "Skins Minecraft", "с (2).png", {});
     pictures.Put("Skins Minecraft/" + Temp("с (3).png", dead), "after the first save");

@@ -14,13 +14,13 @@ namespace host {
 // The real file service: packaged reads and web reads run on their own
 // threads and finish into the waiting sequence on a later frame; writes are
 // atomic and durable.
-class DesktopFiles final : public platform::Files {
+class PosixFiles final : public platform::Files {
 public:
-    DesktopFiles(std::string packagedFolder, std::string storageFolder);
+    PosixFiles(std::string packagedFolder, std::string storageFolder);
     // Cancels the reads still running and waits for their threads.
-    ~DesktopFiles() override;
-    DesktopFiles(const DesktopFiles&) = delete;
-    DesktopFiles& operator=(const DesktopFiles&) = delete;
+    ~PosixFiles() override;
+    PosixFiles(const PosixFiles&) = delete;
+    PosixFiles& operator=(const PosixFiles&) = delete;
 
     platform::FileRequest Get(std::string_view address) override;
     std::string packagedFolder() const override { return packaged_; }

@@ -1,4 +1,4 @@
-#include "host/common/desktop_files.h"
+#include "host/common/posix_files.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,7 +10,7 @@
 
 namespace host {
 
-struct DesktopFiles::Job {
+struct PosixFiles::Job {
     std::string address;
     std::atomic<bool> abort{false};     // stop reading: the request or the service went
     std::atomic<bool> released{false};  // the request went: nobody reads the result
@@ -26,7 +26,7 @@ namespace {
 
 const platform::BytesContent kNoContent;
 
-void Run(DesktopFiles::Job& job) {
+void Run(PosixFiles::Job& job) {
     if (IsWebAddress(job.address)) {
         HttpAnswer answer = HttpGet(job.address, job.abort);
         job.result = answer.result;
@@ -56,8 +56,8 @@ void Run(DesktopFiles::Job& job) {
 
 class DesktopRequest final : public platform::RequestBackend {
 public:
-    DesktopRequest(std::shared_ptr<DesktopFiles::Job> job,
-                   std::shared_ptr<DesktopFiles::Counters> counters)
+    DesktopRequest(std::shared_ptr<PosixFiles::Job> job,
+                   std::shared_ptr<PosixFiles::Counters> counters)
         : job_(std::move(job)), counters_(std::move(counters)) {
         ++counters_->open;
     }
@@ -80,19 +80,19 @@ public:
     }
 
 private:
-    std::shared_ptr<DesktopFiles::Job> job_;
-    std::shared_ptr<DesktopFiles::Counters> counters_;
+    std::shared_ptr<PosixFiles::Job> job_;
+    std::shared_ptr<PosixFiles::Counters> counters_;
 };
 
 }  // namespace
 
-DesktopFiles::DesktopFiles(std::string packagedFolder, std::string storageFolder)
+PosixFiles::PosixFiles(std::string packagedFolder, std::string storageFolder)
     : packaged_(std::move(packagedFolder)), storage_(std::move(storageFolder)) {
     // What killed installs left behind; live writes of other windows stay.
     SweepTemporaries(storage_);
 }
 
-DesktopFiles::~DesktopFiles() {
+PosixFiles::~PosixFiles() {
     for (auto& w : workers_) {
         w.job->abort.store(true);
     }
@@ -101,7 +101,7 @@ DesktopFiles::~DesktopFiles() {
     }
 }
 
-std::size_t DesktopFiles::runningReads() const {
+std::size_t PosixFiles::runningReads() const {
     std::size_t n = 0;
     for (const auto& w : workers_) {
         n += w.job->exited.load() ? 0U : 1U;
@@ -109,7 +109,7 @@ std::size_t DesktopFiles::runningReads() const {
     return n;
 }
 
-void DesktopFiles::JoinFinished() {
+void PosixFiles::JoinFinished() {
     std::erase_if(workers_, [](Worker& w) {
         if (!w.job->exited.load()) {
             return false;
@@ -119,7 +119,7 @@ void DesktopFiles::JoinFinished() {
     });
 }
 
-platform::FileRequest DesktopFiles::Get(std::string_view address) {
+platform::FileRequest PosixFiles::Get(std::string_view address) {
     JoinFinished();
     auto job = std::make_shared<Job>();
     job->address = std::string(address);
@@ -138,11 +138,11 @@ platform::FileRequest DesktopFiles::Get(std::string_view address) {
     return platform::FileRequest(std::move(request));
 }
 
-void DesktopFiles::WriteAllBytes(std::string_view path, const platform::Content& content) {
+void PosixFiles::WriteAllBytes(std::string_view path, const platform::Content& content) {
     WriteFileAtomically(std::string(path), content);
 }
 
-bool DesktopFiles::Exists(std::string_view path) const {
+bool PosixFiles::Exists(std::string_view path) const {
     return FileExists(std::string(path));
 }
 

@@ -1,4 +1,4 @@
-#include "host/common/desktop_gallery.h"
+#include "host/common/gallery.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -58,11 +58,11 @@ std::string Normal(const std::string& path) {
 
 }  // namespace
 
-DesktopGallery::DesktopGallery(std::string picturesFolder) : pictures_(std::move(picturesFolder)) {}
+FolderGallery::FolderGallery(std::string picturesFolder) : pictures_(std::move(picturesFolder)) {}
 
-platform::GalleryAccess DesktopGallery::SavePicture(const platform::Content& picture,
-                                                    std::string_view album,
-                                                    std::string_view fileName, Completion done) {
+platform::GalleryAccess FolderGallery::SavePicture(const platform::Content& picture,
+                                                   std::string_view album,
+                                                   std::string_view fileName, Completion done) {
     bool saved = false;
     try {
         SaveIntoAlbum(pictures_, album, fileName, picture, &swept_);
@@ -76,7 +76,7 @@ platform::GalleryAccess DesktopGallery::SavePicture(const platform::Content& pic
     return platform::GalleryAccess::Granted;
 }
 
-void DesktopGallery::Deliver() {
+void FolderGallery::Deliver() {
     // A completion may save again; those wait for the next call.
     std::deque<std::function<void()>> now;
     now.swap(queued_);

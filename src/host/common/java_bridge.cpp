@@ -1,4 +1,4 @@
-#include "host/common/desktop_java.h"
+#include "host/common/java_bridge.h"
 
 #include <cstdio>
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <thread>
 
-#include "host/common/desktop_gallery.h"
-#include "host/common/desktop_java.h"
+#include "host/common/gallery.h"
+#include "host/common/java_bridge.h"
 #include "support/temp_folder.h"
 
 using testsupport::TempFolder;
@@ -137,9 +137,9 @@ INSTANTIATE_TEST_SUITE_P(
                     PicturesCase{"XDG_PICTURES_DIR=\"$HOME\"\n", "~/Pictures"},
                     PicturesCase{"XDG_PICTURES_DIR=relative\n", "~/Pictures"}));
 
-TEST(DesktopGallery, SavesIntoTheAlbumReplacingAPictureOfTheSameName) {
+TEST(FolderGallery, SavesIntoTheAlbumReplacingAPictureOfTheSameName) {
     TempFolder pictures;
-    host::DesktopGallery gallery(pictures.path());
+    host::FolderGallery gallery(pictures.path());
     std::vector<bool> outcomes;
     const auto record = [&](bool saved) { outcomes.push_back(saved); };
 
@@ -154,9 +154,9 @@ TEST(DesktopGallery, SavesIntoTheAlbumReplacingAPictureOfTheSameName) {
     EXPECT_EQ(pictures.Read("Skins Minecraft/с (1).png"), "two");
 }
 
-TEST(DesktopGallery, ReportsAFailedSaveAndWritesNothingOutsideTheAlbum) {
+TEST(FolderGallery, ReportsAFailedSaveAndWritesNothingOutsideTheAlbum) {
     TempFolder pictures;
-    host::DesktopGallery gallery(pictures.path());
+    host::FolderGallery gallery(pictures.path());
     std::vector<bool> outcomes;
     const auto record = [&](bool saved) { outcomes.push_back(saved); };
 

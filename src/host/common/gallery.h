@@ -11,9 +11,9 @@ namespace host {
 
 // The gallery on the desktop: each album is a folder in the user's pictures
 // folder, each picture a file in it, written atomically.
-class DesktopGallery final : public platform::Gallery {
+class FolderGallery final : public platform::Gallery {
 public:
-    explicit DesktopGallery(std::string picturesFolder);
+    explicit FolderGallery(std::string picturesFolder);
 
     platform::GalleryAccess SavePicture(const platform::Content& picture, std::string_view album,
                                         std::string_view fileName, Completion done) override;

@@ -1,4 +1,4 @@
-#include "host/common/desktop_files.h"
+#include "host/common/posix_files.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -30,11 +30,11 @@ std::string Text(const platform::Content& c) {
     return {reinterpret_cast<const char*>(b.data()), b.size()};
 }
 
-TEST(DesktopFiles, ReadsAPackagedFileOffTheFrameThreadAndWritesItToStorage) {
+TEST(PosixFiles, ReadsAPackagedFileOffTheFrameThreadAndWritesItToStorage) {
     TempFolder packaged;
     TempFolder storage;
     packaged.Put("2PlayerRevive ADDON.mcaddon", "add-on two");
-    host::DesktopFiles files(packaged.path(), storage.path());
+    host::PosixFiles files(packaged.path(), storage.path());
 
     platform::FileRequest request =
         files.Get(platform::Join(files.packagedFolder(), "2PlayerRevive ADDON.mcaddon"));
@@ -58,11 +58,11 @@ void PrintTo(const FailedRead& c, std::ostream* os) {
     *os << c.address;
 }
 
-class DesktopFilesFailure : public testing::TestWithParam<FailedRead> {};
+class PosixFilesFailure : public testing::TestWithParam<FailedRead> {};
 
-TEST_P(DesktopFilesFailure, GivesTheKindAndAShortText) {
+TEST_P(PosixFilesFailure, GivesTheKindAndAShortText) {
     TempFolder packaged;
-    host::DesktopFiles files(packaged.path(), packaged.path());
+    host::PosixFiles files(packaged.path(), packaged.path());
     std::string address = GetParam().address;
     if (address.starts_with("$")) {
         address = packaged.path() + address.substr(1);
@@ -78,7 +78,7 @@ TEST_P(DesktopFilesFailure, GivesTheKindAndAShortText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, DesktopFilesFailure,
+    Cases, PosixFilesFailure,
     testing::Values(FailedRead{"$/.png", RequestResult::ConnectionError,
                                "Cannot open .png: No such file or directory"},
                     FailedRead{"$/c (1).png", RequestResult::ConnectionError,
@@ -88,9 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
                     FailedRead{"ftp://example.org/x", RequestResult::ConnectionError,
                                "Unsupported address: ftp://"}));
 
-TEST(DesktopFiles, ReadsWebAddressesAndTellsTheTwoFailureKindsApart) {
+TEST(PosixFiles, ReadsWebAddressesAndTellsTheTwoFailureKindsApart) {
     TempFolder storage;
-    host::DesktopFiles files(storage.path(), storage.path());
+    host::PosixFiles files(storage.path(), storage.path());
     TestHttpServer ok(TestHttpServer::Ok("GIF89a frog"));
     TestHttpServer missing(TestHttpServer::Status(404, "Not Found"));
     std::string closedPort;
@@ -114,12 +114,12 @@ TEST(DesktopFiles, ReadsWebAddressesAndTellsTheTwoFailureKindsApart) {
     EXPECT_THAT(std::string(refused.error()), testing::HasSubstr("onnect"));
 }
 
-TEST(DesktopFiles, ARequestDroppedWhileItsReadRunsIsCancelledAndItsResultDropped) {
+TEST(PosixFiles, ARequestDroppedWhileItsReadRunsIsCancelledAndItsResultDropped) {
     TempFolder storage;
     TestHttpServer silent("");
     const auto started = Clock::now();
     {
-        host::DesktopFiles files(storage.path(), storage.path());
+        host::PosixFiles files(storage.path(), storage.path());
         {
             platform::FileRequest request = files.Get(silent.url());
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -138,13 +138,13 @@ TEST(DesktopFiles, ARequestDroppedWhileItsReadRunsIsCancelledAndItsResultDropped
     EXPECT_LT(Clock::now() - started, std::chrono::seconds(5));
 }
 
-TEST(DesktopFiles, GoingWithReadsStillRunningWaitsOnlyForTheirCancellation) {
+TEST(PosixFiles, GoingWithReadsStillRunningWaitsOnlyForTheirCancellation) {
     TempFolder storage;
     TestHttpServer silent("");
     const auto started = Clock::now();
     platform::FileRequest outlives;
     {
-        host::DesktopFiles files(storage.path(), storage.path());
+        host::PosixFiles files(storage.path(), storage.path());
         outlives = files.Get(silent.url());
     }
 
@@ -152,10 +152,10 @@ TEST(DesktopFiles, GoingWithReadsStillRunningWaitsOnlyForTheirCancellation) {
     EXPECT_TRUE(outlives.isDone());
 }
 
-TEST(DesktopFiles, RequestsReleasedAtOnceAreSafeUnderLoad) {
+TEST(PosixFiles, RequestsReleasedAtOnceAreSafeUnderLoad) {
     TempFolder packaged;
     packaged.Put("a", "x");
-    host::DesktopFiles files(packaged.path(), packaged.path());
+    host::PosixFiles files(packaged.path(), packaged.path());
 
     for (int i = 0; i < 300; ++i) {
         platform::FileRequest r = files.Get(packaged / "a");
