@@ -1,5 +1,5 @@
-# The phone's Java bridge over JNI (src/host/android), the Java classes of our
-# own, and the tests that run both in a real JVM. Nothing here needs Android:
+# The phone's Java bridge over JNI (src/host/android) and the Java classes of our
+# own, which tests/CMakeLists.txt tests in a real JVM. Nothing here needs Android:
 # the Android classes the Java sources use are test doubles under
 # tests/host/android/java. Optional where no JDK is found (scripts/setup.sh
 # installs one, so CI always builds it).
@@ -100,34 +100,3 @@ add_custom_target(java_classes ALL DEPENDS "${java_out}/classes.stamp"
 
 # Every header of the bridge stands alone.
 catalogue_header_check(TARGET host_android DIRS host/android)
-
-if(NOT BUILD_TESTING)
-    return()
-endif()
-include(GoogleTest)
-file(GLOB jni_test_sources CONFIGURE_DEPENDS "${java_tests}/*.cpp")
-add_executable(jni_tests ${jni_test_sources})
-target_link_libraries(jni_tests PRIVATE host_android app_scripts host_sim scripts engine record
-    JNI::JVM GTest::gtest GTest::gmock GTest::gtest_main catalogue_warnings)
-target_include_directories(jni_tests PRIVATE "${CMAKE_SOURCE_DIR}/tests")
-target_compile_definitions(jni_tests PRIVATE
-    CATALOGUE_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
-    CATALOGUE_JAVA_CLASSES="${java_out}/classes"
-    CATALOGUE_JAVA_LOADER="${java_out}/loader"
-    CATALOGUE_JAVA_VARIANTS="${java_out}/variants")
-add_dependencies(jni_tests java_classes)
-# Each test is a process of its own: one JVM per process, and the wrapper
-# keeps its handles for the life of the process. -Xcheck:jni warnings go
-# through the test's own check too; this catches one printed past it.
-set(jni_test_environment "")
-if(CATALOGUE_SANITIZE)
-    # The JVM runs under the sanitizers, with two settings of its own: it
-    # handles SIGSEGV itself (implicit null checks, safepoint polls), and it
-    # keeps what it allocated until the process ends (a leak check would list
-    # the JVM, not us; the scripts' leaks are checked in sim_tests).
-    set(jni_test_environment ENVIRONMENT "ASAN_OPTIONS=handle_segv=0:detect_leaks=0:abort_on_error=1")
-endif()
-gtest_discover_tests(jni_tests TEST_PREFIX "jni."
-    PROPERTIES TIMEOUT 60 FAIL_REGULAR_EXPRESSION "WARNING in native method|WARNING: JNI"
-               ${jni_test_environment}
-    DISCOVERY_TIMEOUT 60)
