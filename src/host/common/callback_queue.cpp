@@ -12,7 +12,10 @@ void CallbackQueue::Queue(const void* target, std::int64_t due, std::function<vo
 }
 
 bool CallbackQueue::Deliver(platform::EngineApi& engine, std::int64_t now,
-                            const std::string& where) {
+                            std::string_view where) {
+    if (queued_.empty()) {
+        return false;  // every frame, for every service: nothing to sort or allocate
+    }
     const std::uint64_t limit = next_;
     delivering_.clear();
     for (auto it = queued_.begin(); it != queued_.end();) {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine.h"
@@ -33,7 +33,7 @@ public:
     // queued meanwhile wait for the next delivery. An error an answer raises
     // is logged as `where` in the engine's log and ends that answer alone.
     // True when any ran.
-    bool Deliver(platform::EngineApi& engine, std::int64_t now, const std::string& where);
+    bool Deliver(platform::EngineApi& engine, std::int64_t now, std::string_view where);
     std::optional<std::int64_t> NextDue() const;
     void Forget(const void* listener);
     void Clear() { queued_.clear(); }
