@@ -103,11 +103,17 @@ CAPTIONS = {
 LANGUAGES = ("ru", "es", "pt", "ar")
 
 
+# The album's name is one piece: a line never breaks inside it.
+ALBUM = "Skins Minecraft"
+ALBUM_UNBROKEN = "Skins\u00a0Minecraft"
+
+
 def texts(english):
     """The other languages' texts of an English caption; a KeyError names one not yet written."""
+    english = english.replace(ALBUM_UNBROKEN, ALBUM)
     if english in NAMES:
         return {code: english for code in LANGUAGES}
     if english.startswith("Add-on "):  # a name placeholder: the app sets the English name
         n = english[len("Add-on "):]
         return dict(zip(LANGUAGES, ("Дополнение " + n, "Complemento " + n, "Complemento " + n, "إضافة " + n)))
-    return dict(zip(LANGUAGES, CAPTIONS[english]))
+    return {code: text.replace(ALBUM, ALBUM_UNBROKEN) for code, text in zip(LANGUAGES, CAPTIONS[english])}

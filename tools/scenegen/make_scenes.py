@@ -9,7 +9,7 @@ this script is how the shipped ones were laid out, in the reference layout of
 import json
 import os
 
-from captions import texts
+from captions import ALBUM, ALBUM_UNBROKEN, texts
 
 W, H = 1080, 1920
 PANEL = "#1F262DFF"
@@ -172,6 +172,7 @@ def localise(n):
     if isinstance(n, dict):
         lab = n.get("label")
         if lab and lab.get("text"):
+            lab["text"] = lab["text"].replace(ALBUM, ALBUM_UNBROKEN)
             lab["texts"] = texts(lab["text"])
         for c in n.get("children", []) + n.get("nodes", []):
             localise(c)
