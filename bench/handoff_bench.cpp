@@ -36,7 +36,7 @@
 #include <string>
 #include <vector>
 
-#include "app/build_facts.h"
+#include "app/app_build_facts.h"
 #include "app/register_scripts.h"
 #include "config/build_settings.h"
 #include "config/doduvezer.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/build_facts.h"
+#include "app/app_build_facts.h"
 #include "app/content_check.h"
 #include "app/register_scripts.h"
 #include "host/sim/scenario.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <map>
 
-#include "app/build_facts.h"
+#include "app/app_build_facts.h"
 #include "host/sim/sim_host.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <streambuf>
 #include <string>
 
-#include "app/build_facts.h"
+#include "app/app_build_facts.h"
 #include "app/register_scripts.h"
 #include "host/sim/scenario.h"
 #include "host/sim/sim_host.h"

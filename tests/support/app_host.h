@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/build_facts.h"
+#include "app/app_build_facts.h"
 #include "app/register_scripts.h"
 #include "host/sim/sim_host.h"
 #include "support/temp_folder.h"

@@ -28,7 +28,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/build_facts.h"
+#include "app/app_build_facts.h"
 #include "app/desktop/shot_command.h"
 #include "app/desktop/stand_ins.h"
 #include "app/register_scripts.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/common/build_facts.h"
-#include "host/common/gallery.h"
+#include "host/common/folder_gallery.h"
 #include "host/common/java_bridge.h"
 #include "host/common/opener.h"
 #include "host/common/posix_files.h"

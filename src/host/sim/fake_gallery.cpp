@@ -1,6 +1,6 @@
 #include "host/sim/fake_gallery.h"
 
-#include "host/common/gallery.h"
+#include "host/common/folder_gallery.h"
 #include "host/sim/fake_files.h"
 #include "host/sim/scenario.h"
 #include "platform/files.h"

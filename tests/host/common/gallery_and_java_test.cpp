@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "host/common/gallery.h"
+#include "host/common/folder_gallery.h"
 #include "host/common/java_bridge.h"
 #include "support/temp_folder.h"
 

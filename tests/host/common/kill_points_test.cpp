@@ -22,7 +22,7 @@
 
 #include "host/common/atomic_write.h"
 #include "host/common/file_content.h"
-#include "host/common/gallery.h"
+#include "host/common/folder_gallery.h"
 #include "host/common/posix_files.h"
 #include "support/temp_folder.h"
 

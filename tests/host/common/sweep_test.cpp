@@ -10,7 +10,7 @@
 #include <string>
 
 #include "host/common/atomic_write.h"
-#include "host/common/gallery.h"
+#include "host/common/folder_gallery.h"
 #include "host/common/posix_files.h"
 #include "support/temp_folder.h"
 

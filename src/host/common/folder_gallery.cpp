@@ -1,4 +1,4 @@
-#include "host/common/gallery.h"
+#include "host/common/folder_gallery.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "app/build_facts.h"
+#include "app/app_build_facts.h"
 
 #include <string>
 
