@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/register_scripts.h"
 #include "engine/scene_loader.h"
 #include "host/desktop/text_renderer.h"
+#include "support/app_host.h"
 
 namespace {
 
@@ -26,8 +26,7 @@ TEST(ShippedCaptions, FitTheirBoxesInEveryLanguage) {
     {
         desktop::TextRenderer text(renderer, desktop::FindFonts(CATALOGUE_BUILD_DIR));
         ASSERT_TRUE(text.ready());
-        platform::ScriptRegistry registry;
-        RegisterScripts(registry);
+        const platform::ScriptRegistry& registry = testsupport::AppRegistry();
         std::vector<std::string> overflowing;
         int measured = 0;
         for (const SystemLanguage language :
