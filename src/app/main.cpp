@@ -14,6 +14,7 @@
 #ifdef CATALOGUE_HAS_DESKTOP
 #include "app/desktop/shot_command.h"
 #include "app/desktop/stand_ins.h"
+#include "host/common/posix_files.h"
 #include "host/desktop/desktop_host.h"
 #endif
 
@@ -192,6 +193,34 @@ std::optional<Common> ReadCommon(const Options& o, const std::filesystem::path& 
     return c;
 }
 
+#ifdef CATALOGUE_HAS_DESKTOP
+// The stand-ins' settings: the settings file (if any), then the flags over
+// it. A scenario (`strict`) refuses a fault; the window says so and goes on,
+// with the defaults for a faulty file and without a faulty flag.
+std::optional<standins::ServiceSettings> ReadServiceSettings(const std::filesystem::path& file,
+                                                             const Options& o, bool strict) {
+    standins::ServiceSettings settings;
+    if (!file.empty()) {
+        if (auto err = standins::ReadSettingsFile(file, settings)) {
+            if (strict) {
+                std::cerr << "catalogue: " << *err << '\n';
+                return std::nullopt;
+            }
+            std::cerr << "catalogue: " << *err << " (the defaults are used)\n";
+        }
+    }
+    for (const auto& [key, v] : o.serviceSettings) {
+        if (auto err = standins::SetSetting(key, v, settings)) {
+            std::cerr << "catalogue: " << *err << '\n';
+            if (strict) {
+                return std::nullopt;
+            }
+        }
+    }
+    return settings;
+}
+#endif
+
 const platform::ScriptRegistry& Registry() {
     static const platform::ScriptRegistry registry = [] {
         platform::ScriptRegistry r;
@@ -213,20 +242,12 @@ int RunScenario(const Options& o, const std::filesystem::path& exeDir) {
     sim::SimHost::Installer install;
     if (o.services == "desktop") {
 #ifdef CATALOGUE_HAS_DESKTOP
-        standins::ServiceSettings settings;
-        if (!o.settings.empty()) {
-            if (auto err = standins::ReadSettingsFile(o.settings, settings)) {
-                std::cerr << "catalogue: " << *err << '\n';
-                return 2;
-            }
+        const std::optional<standins::ServiceSettings> settings =
+            ReadServiceSettings(o.settings, o, true);
+        if (!settings) {
+            return 2;
         }
-        for (const auto& [key, v] : o.serviceSettings) {
-            if (auto err = standins::SetSetting(key, v, settings)) {
-                std::cerr << "catalogue: " << *err << '\n';
-                return 2;
-            }
-        }
-        install = [settings](sim::SimHost& h) { app::InstallStandIns(h, settings); };
+        install = [s = *settings](sim::SimHost& h) { app::InstallStandIns(h, s); };
 #else
         std::cerr << "catalogue: this build has no desktop stand-ins\n";
         return 2;
@@ -264,11 +285,18 @@ int RunWindow(const Options& o, const std::filesystem::path& exeDir) {
     d.packaged = common->packaged;
     d.language = common->language;
     d.platform = common->platform;
-    d.storage = o.storage;
+    d.storage = o.storage.empty()
+                    ? std::filesystem::path(host::DesktopStorageFolder(d.build.packageId))
+                    : std::filesystem::path(o.storage);
     d.exeDir = exeDir;
     d.screenshots = o.screenshots;
-    d.settingsFile = o.settings;
-    d.settingFlags = o.serviceSettings;
+    // Without --settings, the storage folder's settings file, when there is one.
+    std::filesystem::path settingsFile = o.settings;
+    std::error_code ec;
+    if (settingsFile.empty() && std::filesystem::exists(d.storage / "desktop-settings.json", ec)) {
+        settingsFile = d.storage / "desktop-settings.json";
+    }
+    d.settings = *ReadServiceSettings(settingsFile, o, false);
     d.exitAfterFirstFrame = o.exitAfterFirstFrame;
     d.stats = o.stats;
     if (!o.window.empty()) {

@@ -66,7 +66,6 @@ public:
 
 private:
     std::int64_t Now() const { return Since(t0_); }
-    void LoadSettings();
     void Wake();
     void Handle(const SDL_Event& e);
     void PointerDown(float x, float y);
@@ -87,8 +86,6 @@ private:
     DesktopOptions options_;
     const platform::ScriptRegistry& registry_;
     SteadyClock::time_point t0_ = SteadyClock::now();
-    standins::ServiceSettings settings_;
-    std::filesystem::path storage_;
     Uint32 wakeEvent_ = 0;
     host::LayoutTransform transform_;
 
@@ -117,24 +114,6 @@ DesktopHost::~DesktopHost() {
     // the members then go in reverse order.
     if (engine_) {
         engine_->Shutdown();
-    }
-}
-
-void DesktopHost::LoadSettings() {
-    std::filesystem::path file = options_.settingsFile;
-    std::error_code ec;
-    if (file.empty() && std::filesystem::exists(storage_ / "desktop-settings.json", ec)) {
-        file = storage_ / "desktop-settings.json";
-    }
-    if (!file.empty()) {
-        if (auto err = standins::ReadSettingsFile(file, settings_)) {
-            std::fprintf(stderr, "catalogue: %s (the defaults are used)\n", err->c_str());
-        }
-    }
-    for (const auto& [key, value] : options_.settingFlags) {
-        if (auto err = standins::SetSetting(key, value, settings_)) {
-            std::fprintf(stderr, "catalogue: %s\n", err->c_str());
-        }
     }
 }
 
@@ -171,10 +150,6 @@ bool DesktopHost::Open() {
     });
 
     const std::string& packageId = options_.build.packageId;
-    storage_ = options_.storage.empty()
-                   ? std::filesystem::path(host::DesktopStorageFolder(packageId))
-                   : options_.storage;
-    LoadSettings();
 
     engine::HostHooks hooks;
     hooks.scenePath = [this](int n) { return engine::FindScene(options_.content, n); };
@@ -197,8 +172,8 @@ bool DesktopHost::Open() {
     DesktopServices::Setup setup;
     setup.build = options_.build;
     setup.packaged = options_.packaged;
-    setup.storage = storage_;
-    setup.settings = settings_;
+    setup.storage = options_.storage;
+    setup.settings = options_.settings;
     setup.clock = clock;
     setup.wake = [this] { Wake(); };
     setup.copyText = [](const std::string& text) {

@@ -14,19 +14,16 @@
 namespace desktop {
 
 struct DesktopOptions {
-    host::BuildFacts build;             // package id, opener class, keys
-    std::filesystem::path content;      // holds scenes/<N>-<name>.json
-    std::filesystem::path packaged;     // the packaged-files folder
-    std::filesystem::path storage;      // app storage; empty: the desktop's data folder
-    std::filesystem::path exeDir;       // fonts are looked for beside the app
-    std::filesystem::path screenshots;  // F12 writes the window here
+    host::BuildFacts build;                             // package id, opener class, keys
+    std::filesystem::path content;                      // holds scenes/<N>-<name>.json
+    std::filesystem::path packaged;                     // the packaged-files folder
+    std::filesystem::path storage;                      // app storage
+    std::filesystem::path exeDir;                       // fonts are looked for beside the app
+    std::filesystem::path screenshots;                  // F12 writes the window here
     std::optional<platform::SystemLanguage> language;   // default: the desktop's locale
     std::optional<platform::RuntimePlatform> platform;  // default: Android
-    // The settings file; empty: <storage>/desktop-settings.json when it exists.
-    std::filesystem::path settingsFile;
-    // Settings from flags, applied over the file's, as key and value.
-    std::vector<std::pair<std::string, std::string>> settingFlags;
-    int windowWidth = 0;  // 0: fitted to the display
+    standins::ServiceSettings settings;                 // how the stand-ins behave
+    int windowWidth = 0;                                // 0: fitted to the display
     int windowHeight = 0;
     bool exitAfterFirstFrame = false;  // for the start-up benchmark
     bool stats = false;  // print each drawn frame's time, and the frames run and drawn at exit
