@@ -9,6 +9,7 @@
 #include "menu/ad_set_up.h"
 #include "platform/ads.h"
 #include "platform/consent.h"
+#include "platform/registration.h"
 #include "platform/registry.h"
 
 class SaveOutcome;
@@ -149,7 +150,9 @@ private:
     // a fallback starts nothing twice.
     void StartPreloading(AdSetUp setUp);
     void FallBackToSetUpC();
-    void ForgetServices();
+    // Registers this controller with both services, once; the registrations
+    // end with the scene (or with the controller).
+    void Listen();
     std::shared_ptr<SaveOutcome> StartSave(int skin);
     void SaveSkinAfterReward(int skin, bool& waiting);
     platform::Sequence loadScene(platform::Panel sc);
@@ -162,5 +165,7 @@ private:
     platform::Sequence cacheRewa();
 
     bool startUpBegun_ = false;
-    bool listening_ = false;  // registered with a service that may call back
+    // Last: no service may call a controller that is half gone.
+    platform::Registration adsListening_;
+    platform::Registration consentListening_;
 };

@@ -22,16 +22,20 @@ std::string NumberText(double v) {
 
 }  // namespace
 
-void MainMenu::ForgetServices() {
-    services().ads().forget(this);
-    services().consentManager().forget(this);
-    listening_ = false;
+void MainMenu::Listen() {
+    if (!adsListening_) {
+        adsListening_ = services().ads().Listen(this);
+    }
+    if (!consentListening_) {
+        consentListening_ = services().consentManager().Listen(this);
+    }
 }
 
 // No service may call a handler of a controller that has gone, so a scene
 // change during the start-up or during an ad is safe.
 void MainMenu::OnDestroy() {
-    ForgetServices();
+    adsListening_.reset();
+    consentListening_.reset();
     services().ads().destroy(AdType::Banner);
 }
 

@@ -12,13 +12,9 @@ bool MainMenu::LoadA = false;
 
 MainMenu::MainMenu() = default;
 
-MainMenu::~MainMenu() {
-    // The end hook normally did this; a controller whose node was never shown
-    // gets no end hook.
-    if (listening_) {
-        ForgetServices();
-    }
-}
+// A controller whose node was never shown gets no end hook: its registrations
+// end with it.
+MainMenu::~MainMenu() = default;
 
 const std::string& MainMenu::appKey() {
     static const std::string key(doduvezer::ironsourse);

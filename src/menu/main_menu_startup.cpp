@@ -28,6 +28,7 @@ const char* TrueFalse(bool v) {
 
 void MainMenu::Start() {
     consentManager = &services().consentManager();
+    Listen();
     requestConsentInfoUpdate();
     ads = false;
     interIsShow = false;
@@ -61,7 +62,7 @@ void MainMenu::requestConsentInfoUpdate() {
         FallBackToSetUpC();
         return;
     }
-    listening_ = true;
+    Listen();
     consentManager->requestConsentInfoUpdate(appKey(), this);
 }
 
@@ -104,7 +105,7 @@ void MainMenu::loadConsentForm() {
     if (consentManager == nullptr) {
         return;
     }
-    listening_ = true;
+    Listen();
     consentForm = consentManager->buildForm(this);
     if (consentForm) {
         consentForm->load();
@@ -163,7 +164,7 @@ void MainMenu::initWithConsent(bool isConsent) {
 }
 
 void MainMenu::SetUpAds(AdSetUp setUp, const platform::ConsentRecord* consent) {
-    listening_ = true;
+    Listen();
     ConfigureAds(services().ads(), setUp, doduvezer::TESTADS, appKey(), consent,
                  AdListeners{this, this, this});
 }

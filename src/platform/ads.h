@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/registration.h"
+
 namespace platform {
 
 struct ConsentRecord;
@@ -108,6 +110,14 @@ public:
     virtual void hideBannerView() = 0;
     virtual void destroy(AdType types) = 0;
 
+    // Registers `listener` (the whole object whose roles are set as callbacks)
+    // for as long as the token lives; when it ends, every registration of the
+    // object ends and every callback queued for it is dropped.
+    Registration Listen(const void* listener) {
+        return Registration([this, listener] { forget(listener); });
+    }
+
+protected:
     // Drops every registration of `listener` and every callback queued for it.
     virtual void forget(const void* listener) = 0;
 };

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/registration.h"
+
 namespace platform {
 
 enum class ConsentStatus { Unknown, NonPersonalized, PartlyPersonalized, Personalized };
@@ -92,8 +94,15 @@ public:
     virtual void setCustomVendor(const Vendor& vendor) = 0;
     virtual const Vendor* customVendor(std::string_view bundle) const = 0;
 
-    // Drops every registration of `listener` and every callback queued for it;
-    // a listener calls this before it goes.
+    // Registers `listener` (the whole object handed to the requests and forms
+    // above) for as long as the token lives; when it ends, every registration
+    // of the object ends and every callback queued for it is dropped.
+    Registration Listen(const void* listener) {
+        return Registration([this, listener] { forget(listener); });
+    }
+
+protected:
+    // Drops every registration of `listener` and every callback queued for it.
     virtual void forget(const void* listener) = 0;
 };
 

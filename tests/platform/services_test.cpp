@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/gallery.h"
 #include "platform/java.h"
+#include "platform/registration.h"
 #include "support/recorder.h"
 
 namespace {
@@ -147,4 +148,26 @@ TEST(EngineServices, BootRefusesWhileAServiceIsMissingAndNamesEach) {
 
     const platform::NullServices nulls(engine.services());
     EXPECT_TRUE(engine.Boot(0));
+}
+
+// A registration ends exactly once: when it goes, on reset, or when another
+// is moved over it; a moved-from one ends nothing.
+TEST(Registration, EndsOnceWhereverItGoes) {
+    int ended = 0;
+    const auto make = [&ended] { return platform::Registration([&ended] { ++ended; }); };
+
+    {
+        platform::Registration a = make();
+        platform::Registration b = std::move(a);
+        EXPECT_FALSE(a);  // NOLINT(bugprone-use-after-move): moved-from is empty
+        EXPECT_EQ(ended, 0);
+    }
+    EXPECT_EQ(ended, 1);
+
+    platform::Registration c = make();
+    c = make();
+    EXPECT_EQ(ended, 2);
+    c.reset();
+    c.reset();
+    EXPECT_EQ(ended, 3);
 }
