@@ -33,9 +33,8 @@ void Engine::Write(LogLine line) {
 void Engine::LoadScene(int number) {
     // A number the build lacks is refused now, so the rest of the frame runs
     // as if it had not been asked and a later request can still load.
-    auto path = hooks_.scenePath ? hooks_.scenePath(number) : std::nullopt;
+    auto path = PathOf(number);
     if (!path) {
-        LogError("Scene " + std::to_string(number) + " is not in this build");
         return;
     }
     if (!pendingLoad_) {
@@ -81,27 +80,33 @@ bool Engine::ServicesComplete() {
     return missing.empty();
 }
 
-bool Engine::Boot(int number) {
-    if (!ServicesComplete()) {
-        return false;
-    }
-    const auto path = hooks_.scenePath ? hooks_.scenePath(number) : std::nullopt;
+std::optional<std::string> Engine::PathOf(int number) {
+    auto path = hooks_.scenePath ? hooks_.scenePath(number) : std::nullopt;
     if (!path) {
         LogError("Scene " + std::to_string(number) + " is not in this build");
-        return false;
     }
-    auto next = Read(*path);
+    return path;
+}
+
+bool Engine::LoadNow(int number, const std::string& path) {
+    // A scene that fails to load is refused with all its errors; the current one stays.
+    auto next = Read(path);
     if (next) {
         next->number = number;
     }
     return Replace(std::move(next));
 }
 
-bool Engine::BootFile(const std::string& path) {
+bool Engine::Boot(int number) {
     if (!ServicesComplete()) {
         return false;
     }
-    return Replace(Read(path));
+    const auto path = PathOf(number);
+    return path && LoadNow(number, *path);
+}
+
+bool Engine::BootFile(const std::string& path) {
+    return ServicesComplete() && LoadNow(-1, path);
 }
 
 void Engine::Frame(std::int64_t deltaNanos) {
@@ -254,12 +259,7 @@ void Engine::CarryOutLoad() {
     }
     const PendingLoad load = *pendingLoad_;
     pendingLoad_.reset();
-    // A scene that fails to load is refused with all its errors; this one stays.
-    auto next = Read(load.path);
-    if (next) {
-        next->number = load.number;
-    }
-    Replace(std::move(next));
+    LoadNow(load.number, load.path);
 }
 
 void Engine::Shutdown() {

@@ -134,6 +134,10 @@ private:
     void Write(LogLine line);
     bool Halted() const { return pendingLoad_.has_value() || quit_; }
     bool Replace(std::unique_ptr<Scene> next);
+    // Scene `number`'s file, or nothing (and an error line) when the build lacks it.
+    std::optional<std::string> PathOf(int number);
+    // Reads, builds and puts in place at once the scene at `path`.
+    bool LoadNow(int number, const std::string& path);
     void EndScene();
     std::unique_ptr<Scene> Read(const std::string& path);
     bool ServicesComplete();
