@@ -3,10 +3,29 @@
 #include <array>
 #include <utility>
 
+#include "platform/enum_names.h"
+
 namespace platform {
 namespace {
 
-constexpr std::array<std::pair<RecordStatus, std::string_view>, 8> kStatuses{{
+constexpr detail::NameTable<AnalyticsLogLevel, 6> kLogLevelNames{{{
+    {AnalyticsLogLevel::Verbose, "verbose"},
+    {AnalyticsLogLevel::Debug, "debug"},
+    {AnalyticsLogLevel::Info, "info"},
+    {AnalyticsLogLevel::Warn, "warn"},
+    {AnalyticsLogLevel::Error, "error"},
+    {AnalyticsLogLevel::Assert, "assert"},
+}}};
+static_assert(kLogLevelNames.Dense(AnalyticsLogLevel::Assert));
+
+constexpr detail::NameTable<UserProperty, 3> kPropertyNames{{{
+    {UserProperty::RegisteredUser, "registered_user"},
+    {UserProperty::Subscriber, "subscriber"},
+    {UserProperty::CurrencyPreference, "currency_preference"},
+}}};
+static_assert(kPropertyNames.Dense(UserProperty::CurrencyPreference));
+
+constexpr detail::NameTable<RecordStatus, 8> kStatuses{{{
     {RecordStatus::Recorded, "Recorded"},
     {RecordStatus::Failed, "Failed"},
     {RecordStatus::UniqueCountExceeded, "UniqueCountExceeded"},
@@ -15,48 +34,25 @@ constexpr std::array<std::pair<RecordStatus, std::string_view>, 8> kStatuses{{
     {RecordStatus::LoggingDelayed, "LoggingDelayed"},
     {RecordStatus::AnalyticsDisabled, "AnalyticsDisabled"},
     {RecordStatus::ParamsMismatched, "ParamsMismatched"},
-}};
+}}};
+static_assert(kStatuses.Dense(RecordStatus::ParamsMismatched));
 
 }  // namespace
 
 std::string_view Name(AnalyticsLogLevel level) {
-    switch (level) {
-        case AnalyticsLogLevel::Verbose: return "verbose";
-        case AnalyticsLogLevel::Debug: return "debug";
-        case AnalyticsLogLevel::Info: return "info";
-        case AnalyticsLogLevel::Warn: return "warn";
-        case AnalyticsLogLevel::Error: return "error";
-        case AnalyticsLogLevel::Assert: return "assert";
-    }
-    return "?";
+    return kLogLevelNames.Name(level);
 }
 
 std::string_view Name(RecordStatus status) {
-    for (const auto& [s, name] : kStatuses) {
-        if (s == status) {
-            return name;
-        }
-    }
-    return "?";
+    return kStatuses.Name(status);
 }
 
 bool ParseRecordStatus(std::string_view name, RecordStatus& out) {
-    for (const auto& [s, n] : kStatuses) {
-        if (n == name) {
-            out = s;
-            return true;
-        }
-    }
-    return false;
+    return kStatuses.Parse(name, out);
 }
 
 std::string_view Name(UserProperty property) {
-    switch (property) {
-        case UserProperty::RegisteredUser: return "registered_user";
-        case UserProperty::Subscriber: return "subscriber";
-        case UserProperty::CurrencyPreference: return "currency_preference";
-    }
-    return "?";
+    return kPropertyNames.Name(property);
 }
 
 }  // namespace platform

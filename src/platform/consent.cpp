@@ -3,36 +3,46 @@
 #include <algorithm>
 
 #include "platform/ads.h"
+#include "platform/enum_names.h"
 
 namespace platform {
+namespace {
+
+constexpr detail::NameTable<ConsentStatus, 4> kStatusNames{{{
+    {ConsentStatus::Unknown, "UNKNOWN"},
+    {ConsentStatus::NonPersonalized, "NON_PERSONALIZED"},
+    {ConsentStatus::PartlyPersonalized, "PARTLY_PERSONALIZED"},
+    {ConsentStatus::Personalized, "PERSONALIZED"},
+}}};
+static_assert(kStatusNames.Dense(ConsentStatus::Personalized));
+
+constexpr detail::NameTable<ConsentZone, 4> kZoneNames{{{
+    {ConsentZone::Unknown, "UNKNOWN"},
+    {ConsentZone::None, "NONE"},
+    {ConsentZone::GDPR, "GDPR"},
+    {ConsentZone::CCPA, "CCPA"},
+}}};
+static_assert(kZoneNames.Dense(ConsentZone::CCPA));
+
+constexpr detail::NameTable<ConsentAnswer, 3> kAnswerNames{{{
+    {ConsentAnswer::Unknown, "UNKNOWN"},
+    {ConsentAnswer::Yes, "TRUE"},
+    {ConsentAnswer::No, "FALSE"},
+}}};
+static_assert(kAnswerNames.Dense(ConsentAnswer::No));
+
+}  // namespace
 
 std::string_view Name(ConsentStatus status) {
-    switch (status) {
-        case ConsentStatus::Unknown: return "UNKNOWN";
-        case ConsentStatus::NonPersonalized: return "NON_PERSONALIZED";
-        case ConsentStatus::PartlyPersonalized: return "PARTLY_PERSONALIZED";
-        case ConsentStatus::Personalized: return "PERSONALIZED";
-    }
-    return "?";
+    return kStatusNames.Name(status);
 }
 
 std::string_view Name(ConsentZone zone) {
-    switch (zone) {
-        case ConsentZone::Unknown: return "UNKNOWN";
-        case ConsentZone::None: return "NONE";
-        case ConsentZone::GDPR: return "GDPR";
-        case ConsentZone::CCPA: return "CCPA";
-    }
-    return "?";
+    return kZoneNames.Name(zone);
 }
 
 std::string_view Name(ConsentAnswer answer) {
-    switch (answer) {
-        case ConsentAnswer::Unknown: return "UNKNOWN";
-        case ConsentAnswer::Yes: return "TRUE";
-        case ConsentAnswer::No: return "FALSE";
-    }
-    return "?";
+    return kAnswerNames.Name(answer);
 }
 
 ConsentAnswer ConsentRecord::hasConsentForVendor(std::string_view bundle) const {
@@ -56,13 +66,17 @@ std::string ToString(const ConsentRecord& record) {
 }
 
 std::string ToString(AdType types) {
-    static constexpr std::pair<AdType, std::string_view> kNames[] = {
-        {AdType::Interstitial, "interstitial"}, {AdType::Banner, "banner"},
-        {AdType::BannerTop, "top banner"},      {AdType::RewardedVideo, "rewarded video"},
-        {AdType::BannerLeft, "left banner"},    {AdType::BannerRight, "right banner"},
-    };
+    // Flags, not a run of values: no Dense check.
+    static constexpr detail::NameTable<AdType, 6> kNames{{{
+        {AdType::Interstitial, "interstitial"},
+        {AdType::Banner, "banner"},
+        {AdType::BannerTop, "top banner"},
+        {AdType::RewardedVideo, "rewarded video"},
+        {AdType::BannerLeft, "left banner"},
+        {AdType::BannerRight, "right banner"},
+    }}};
     std::string s;
-    for (const auto& [type, name] : kNames) {
+    for (const auto& [type, name] : kNames.entries) {
         if (Contains(types, type)) {
             if (!s.empty()) {
                 s += "+";

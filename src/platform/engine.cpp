@@ -5,12 +5,13 @@
 #include <string>
 #include <utility>
 
+#include "platform/enum_names.h"
 #include "platform/services.h"
 
 namespace platform {
 namespace {
 
-constexpr std::array<std::pair<SystemLanguage, std::string_view>, 43> kLanguages{{
+constexpr detail::NameTable<SystemLanguage, 43> kLanguages{{{
     {SystemLanguage::Afrikaans, "Afrikaans"},
     {SystemLanguage::Arabic, "Arabic"},
     {SystemLanguage::Basque, "Basque"},
@@ -54,9 +55,10 @@ constexpr std::array<std::pair<SystemLanguage, std::string_view>, 43> kLanguages
     {SystemLanguage::ChineseSimplified, "ChineseSimplified"},
     {SystemLanguage::ChineseTraditional, "ChineseTraditional"},
     {SystemLanguage::Unknown, "Unknown"},
-}};
+}}};
+static_assert(kLanguages.Dense(SystemLanguage::Unknown));
 
-constexpr std::array<std::pair<RuntimePlatform, std::string_view>, 9> kPlatforms{{
+constexpr detail::NameTable<RuntimePlatform, 9> kPlatforms{{{
     {RuntimePlatform::Android, "Android"},
     {RuntimePlatform::IPhonePlayer, "IPhonePlayer"},
     {RuntimePlatform::WindowsEditor, "WindowsEditor"},
@@ -66,28 +68,8 @@ constexpr std::array<std::pair<RuntimePlatform, std::string_view>, 9> kPlatforms
     {RuntimePlatform::LinuxEditor, "LinuxEditor"},
     {RuntimePlatform::Linux, "Linux"},
     {RuntimePlatform::WebGL, "WebGL"},
-}};
-
-template <class Table, class Enum>
-std::string_view NameIn(const Table& table, Enum value) {
-    for (const auto& [v, name] : table) {
-        if (v == value) {
-            return name;
-        }
-    }
-    return "?";
-}
-
-template <class Table, class Enum>
-bool ParseIn(const Table& table, std::string_view name, Enum& out) {
-    for (const auto& [v, n] : table) {
-        if (n == name) {
-            out = v;
-            return true;
-        }
-    }
-    return false;
-}
+}}};
+static_assert(kPlatforms.Dense(RuntimePlatform::WebGL));
 
 class Detached final : public EngineApi {
 public:
@@ -121,16 +103,16 @@ private:
 }  // namespace
 
 std::string_view Name(SystemLanguage language) {
-    return NameIn(kLanguages, language);
+    return kLanguages.Name(language);
 }
 bool ParseSystemLanguage(std::string_view name, SystemLanguage& out) {
-    return ParseIn(kLanguages, name, out);
+    return kLanguages.Parse(name, out);
 }
 std::string_view Name(RuntimePlatform platform) {
-    return NameIn(kPlatforms, platform);
+    return kPlatforms.Name(platform);
 }
 bool ParseRuntimePlatform(std::string_view name, RuntimePlatform& out) {
-    return ParseIn(kPlatforms, name, out);
+    return kPlatforms.Parse(name, out);
 }
 
 EngineApi& NoEngine() {

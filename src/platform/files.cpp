@@ -2,16 +2,23 @@
 
 #include <cstring>
 
+#include "platform/enum_names.h"
+
 namespace platform {
+namespace {
+
+constexpr detail::NameTable<RequestResult, 4> kResultNames{{{
+    {RequestResult::InProgress, "InProgress"},
+    {RequestResult::Success, "Success"},
+    {RequestResult::ConnectionError, "ConnectionError"},
+    {RequestResult::ProtocolError, "ProtocolError"},
+}}};
+static_assert(kResultNames.Dense(RequestResult::ProtocolError));
+
+}  // namespace
 
 std::string_view Name(RequestResult result) {
-    switch (result) {
-        case RequestResult::InProgress: return "InProgress";
-        case RequestResult::Success: return "Success";
-        case RequestResult::ConnectionError: return "ConnectionError";
-        case RequestResult::ProtocolError: return "ProtocolError";
-    }
-    return "?";
+    return kResultNames.Name(result);
 }
 
 FileRequest::FileRequest(std::unique_ptr<RequestBackend> backend) : backend_(std::move(backend)) {}

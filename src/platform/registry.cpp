@@ -2,27 +2,36 @@
 
 #include <charconv>
 
+#include "platform/enum_names.h"
+
 namespace platform {
+namespace {
+
+constexpr detail::NameTable<RefKind, 5> kRefKindNames{{{
+    {RefKind::Panel, "panel"},
+    {RefKind::Label, "label"},
+    {RefKind::Image, "image"},
+    {RefKind::RawImage, "raw image"},
+    {RefKind::Button, "button"},
+}}};
+static_assert(kRefKindNames.Dense(RefKind::Button));
+
+constexpr detail::NameTable<ArgKind, 4> kArgKindNames{{{
+    {ArgKind::None, "no argument"},
+    {ArgKind::Panel, "a panel"},
+    {ArgKind::Integer, "an integer"},
+    {ArgKind::Boolean, "true/false"},
+}}};
+static_assert(kArgKindNames.Dense(ArgKind::Boolean));
+
+}  // namespace
 
 std::string_view Name(RefKind kind) {
-    switch (kind) {
-        case RefKind::Panel: return "panel";
-        case RefKind::Label: return "label";
-        case RefKind::Image: return "image";
-        case RefKind::RawImage: return "raw image";
-        case RefKind::Button: return "button";
-    }
-    return "?";
+    return kRefKindNames.Name(kind);
 }
 
 std::string_view Name(ArgKind kind) {
-    switch (kind) {
-        case ArgKind::None: return "no argument";
-        case ArgKind::Panel: return "a panel";
-        case ArgKind::Integer: return "an integer";
-        case ArgKind::Boolean: return "true/false";
-    }
-    return "?";
+    return kArgKindNames.Name(kind);
 }
 
 const FieldInfo* ScriptClass::field(std::string_view n) const {
