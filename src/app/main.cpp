@@ -35,8 +35,10 @@ struct Options {
     std::string settings;
     std::string window;
     std::vector<std::pair<std::string, std::string>> serviceSettings;
+    std::string logFile;
     bool exitAfterFirstFrame = false;
     bool stats = false;
+    bool help = false;
 };
 
 // Flags that set one setting of the desktop's stand-in services.
@@ -51,16 +53,17 @@ constexpr std::pair<const char*, const char*> kServiceFlags[] = {
     {"--video-seconds", "videoSeconds"},
 };
 
-void Usage() {
-    std::cerr << "usage: catalogue [--headless --script FILE] [--content DIR] [--screenshots DIR]\n"
-                 "                 [--lang NAME] [--platform NAME] [--packaged DIR]\n"
-                 "                 [--services sim|desktop [--settings FILE] [--seed N] ...]\n"
-                 "       catalogue --check-content DIR [--packaged DIR]\n"
-                 "  window: [--packaged DIR] [--storage DIR] [--window WxH] [--settings FILE]\n"
-                 "          [--seed N] [--consent-zone none|gdpr|ccpa] [--consent-failure P]\n"
-                 "          [--ad-fill P] [--ad-show-failure P] [--load-seconds S]\n"
-                 "          [--close-after S] [--video-seconds S] [--stats]\n"
-                 "          [--exit-after-first-frame]\n";
+void Usage(std::ostream& out) {
+    out << "usage: catalogue [--headless --script FILE] [--content DIR] [--screenshots DIR]\n"
+           "                 [--lang NAME] [--platform NAME] [--packaged DIR]\n"
+           "                 [--services sim|desktop [--settings FILE] [--seed N] ...]\n"
+           "       catalogue --check-content DIR [--packaged DIR]\n"
+           "  window: [--packaged DIR] [--storage DIR] [--window WxH] [--settings FILE]\n"
+           "          [--seed N] [--consent-zone none|gdpr|ccpa] [--consent-failure P]\n"
+           "          [--ad-fill P] [--ad-show-failure P] [--load-seconds S]\n"
+           "          [--close-after S] [--video-seconds S] [--stats]\n"
+           "          [--log FILE] [--exit-after-first-frame]\n"
+           "       catalogue --help\n";
 }
 
 const char* ServiceSetting(const std::string& flag) {
@@ -127,6 +130,12 @@ bool Parse(int argc, char** argv, Options& o) {
             }
         } else if (a == "--window") {
             if (!value(o.window)) {
+                return false;
+            }
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--log") {
+            if (!value(o.logFile)) {
                 return false;
             }
         } else if (a == "--exit-after-first-frame") {
@@ -298,6 +307,7 @@ int RunWindow(const Options& o, const std::filesystem::path& exeDir) {
     }
     d.settings = *ReadServiceSettings(settingsFile, o, false);
     d.exitAfterFirstFrame = o.exitAfterFirstFrame;
+    d.logFile = o.logFile;
     d.stats = o.stats;
     if (!o.window.empty()) {
         const auto x = o.window.find('x');
@@ -321,8 +331,12 @@ int RunWindow(const Options& o, const std::filesystem::path& exeDir) {
 int main(int argc, char** argv) {
     Options o;
     if (!Parse(argc, argv, o)) {
-        Usage();
+        Usage(std::cerr);
         return 2;
+    }
+    if (o.help) {
+        Usage(std::cout);
+        return 0;
     }
     const auto exeDir = ExeDir(argv[0]);
     if (!o.checkContent.empty()) {

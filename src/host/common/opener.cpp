@@ -74,7 +74,7 @@ int Opener::Start(const std::string& target, const std::string& what, pid_t& pid
         return error;
     }
     try {
-        std::thread([shared = shared_, pid,
+        std::thread([shared = shared_, pid, failure = Failure{what == "OpenContent", target},
                      line = what + ": " + program_ + " could not open " + target] {
             int status = 0;
             const pid_t r = Wait(pid, status);
@@ -89,6 +89,7 @@ int Opener::Start(const std::string& target, const std::string& what, pid_t& pid
             }
             std::lock_guard lock(shared->mutex);
             shared->errors.push_back(std::move(text));
+            shared->failures.push_back(failure);
             if (shared->wake) {
                 shared->wake();
             }
@@ -117,7 +118,13 @@ void Opener::OpenAddress(std::string_view address) {
     if (const int error = Start(std::string(address), "OpenURL", pid)) {
         std::lock_guard lock(shared_->mutex);
         shared_->errors.push_back("OpenURL: cannot start " + program_ + ": " + ErrorText(error));
+        shared_->failures.push_back(Failure{false, std::string(address)});
     }
+}
+
+std::vector<Opener::Failure> Opener::TakeFailures() {
+    std::lock_guard lock(shared_->mutex);
+    return std::exchange(shared_->failures, {});
 }
 
 std::vector<std::string> Opener::TakeErrors() {

@@ -37,12 +37,22 @@ public:
     // Error lines gathered since the last call.
     std::vector<std::string> TakeErrors();
 
+    // What could not be opened, for the host to tell the user as the phone's
+    // system would: a file (its absolute path) or an address.
+    struct Failure {
+        bool file = false;
+        std::string target;
+    };
+    // Failures gathered since the last call, each also an error line.
+    std::vector<Failure> TakeFailures();
+
     const std::string& program() const { return program_; }
 
 private:
     struct Shared {
         std::mutex mutex;
         std::vector<std::string> errors;
+        std::vector<Failure> failures;
         std::function<void()> wake;
     };
     // Starts the opener for `target`, whose failed exit is reported as

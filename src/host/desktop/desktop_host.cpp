@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 
 #include "engine/content_folder.h"
@@ -17,9 +18,11 @@
 #include "host/common/posix_files.h"
 #include "host/desktop/canvas.h"
 #include "host/desktop/desktop_services.h"
+#include "host/desktop/focus.h"
 #include "host/desktop/frame_schedule.h"
 #include "host/desktop/frame_watch.h"
 #include "host/desktop/locale.h"
+#include "host/desktop/notices.h"
 #include "host/desktop/offscreen.h"
 #include "host/desktop/text_renderer.h"
 #include "host/desktop/window.h"
@@ -37,10 +40,11 @@ std::int64_t Since(SteadyClock::time_point t0) {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(SteadyClock::now() - t0).count();
 }
 
-void PrintLog(const engine::LogLine& l) {
-    std::fprintf(l.error ? stderr : stdout, "%s%s\n", l.error ? "E " : "  ", l.text.c_str());
-    std::fflush(l.error ? stderr : stdout);
-}
+// The focus ring: a warm yellow that reads on the dark pages, the green
+// buttons and the light overlays alike.
+constexpr platform::Color kFocusRing{1.0F, 0.835F, 0.29F, 1.0F};
+constexpr float kFocusGap = 6.0F;    // layout units between a control and its ring
+constexpr float kFocusWidth = 8.0F;  // the ring's thickness
 
 // A press of the primary pointer, followed until it is released.
 struct Press {
@@ -73,6 +77,17 @@ private:
     void PointerUp(float x, float y);
     void Wheel(float amount);
     void BackKey();
+    // Tab and Shift+Tab; Enter and Space.
+    void MoveFocus(bool forward);
+    void PressFocused();
+    // What the keyboard can press now, and the focus that moves through it:
+    // an overlay's own while one covers the scene, so that the scene's comes
+    // back when it goes.
+    std::vector<FocusTarget> FocusTargets(bool& overlay) const;
+    KeyboardFocus& FocusOf(bool overlay) { return overlay ? overlayFocus_ : sceneFocus_; }
+    // What the opener could not open, told as the phone's system would.
+    void TellFailures();
+    void Log(const engine::LogLine& line);
     void RunFrame();
     void Draw();
     void SaveScreenshot();
@@ -96,11 +111,15 @@ private:
     std::unique_ptr<Window> window_;
     std::unique_ptr<PictureCache> pictures_;
     std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<HostNotices> notices_;
     std::unique_ptr<DesktopServices> services_;
     std::vector<standins::StandIn*> overlays_;  // drawn in this order, pressed in reverse
     std::unique_ptr<FrameWatch> watch_;
 
     std::optional<Press> press_;
+    KeyboardFocus sceneFocus_;
+    KeyboardFocus overlayFocus_;
+    std::ofstream logFile_;
     bool quit_ = false;
     bool frameWanted_ = true;
     bool drawWanted_ = true;
@@ -158,9 +177,20 @@ bool DesktopHost::Open() {
                                [this](const std::string& line) { engine_->LogError(line); })) {
             watch_->Delivered();
         }
+        if (notices_->Deliver(*engine_, Now())) {
+            watch_->Delivered();
+        }
+        TellFailures();
     };
     hooks.openUrl = [this](std::string_view address) { services_->opener().OpenAddress(address); };
-    hooks.logSink = PrintLog;
+    if (!options_.logFile.empty()) {
+        logFile_.open(options_.logFile, std::ios::app);
+        if (!logFile_) {
+            std::fprintf(stderr, "catalogue: cannot write the log to %s\n",
+                         options_.logFile.c_str());
+        }
+    }
+    hooks.logSink = [this](const engine::LogLine& l) { Log(l); };
     hooks.keepLog = false;
     engine_ = std::make_unique<engine::Engine>(registry_, std::move(hooks));
     engine_->SetPackageIdentifier(packageId);
@@ -176,11 +206,17 @@ bool DesktopHost::Open() {
     setup.settings = options_.settings;
     setup.clock = clock;
     setup.wake = [this] { Wake(); };
-    setup.copyText = [](const std::string& text) {
-        return SDL_SetClipboardText(text.c_str()) == 0;
+    setup.copyText = [this](const std::string& text) {
+        const bool copied = SDL_SetClipboardText(text.c_str()) == 0;
+        if (copied) {
+            notices_->Confirm("Link copied");
+        }
+        return copied;
     };
+    notices_ = std::make_unique<HostNotices>(clock);
     services_ = std::make_unique<DesktopServices>(engine_->services(), setup);
     overlays_ = services_->overlays();
+    overlays_.push_back(notices_.get());  // the host's own notices, over everything
     watch_ = std::make_unique<FrameWatch>(*engine_, overlays_, clock);
     engine_->SetScreen({w, h});
     if (!engine_->Boot(0)) {
@@ -317,6 +353,84 @@ void DesktopHost::Wheel(float amount) {
     }
 }
 
+// Debug lines, the scripts' and the engine's, are for developers: on the
+// standard error, and in the log file when there is one.
+void DesktopHost::Log(const engine::LogLine& l) {
+    std::fprintf(stderr, "%s%s\n", l.error ? "E " : "  ", l.text.c_str());
+    std::fflush(stderr);
+    if (logFile_.is_open()) {
+        logFile_ << (l.error ? "E " : "  ") << l.text << '\n' << std::flush;
+    }
+}
+
+void DesktopHost::TellFailures() {
+    for (const host::Opener::Failure& f : services_->opener().TakeFailures()) {
+        watch_->Delivered();
+        if (!f.file) {
+            notices_->Show({"This address could not be opened", "{}", {f.target}, {}});
+            continue;
+        }
+        const std::filesystem::path file(f.target);
+        const std::string folder = file.parent_path().string();
+        notices_->Show(
+            {"No app here opens this file",
+             "{} was saved in {}. Open it with Minecraft to import it.",
+             {file.filename().string(), folder},
+             {{"Show in folder", [this, folder] { services_->opener().OpenAddress(folder); }},
+              {"OK", {}}}});
+    }
+}
+
+std::vector<FocusTarget> DesktopHost::FocusTargets(bool& overlay) const {
+    const std::int64_t now = Now();
+    overlay = true;
+    // An overlay that takes every press keeps the focus to itself.
+    for (std::size_t i = overlays_.size(); i-- > 0;) {
+        if (overlays_[i]->Covers(now)) {
+            std::vector<FocusTarget> targets;
+            const std::vector<host::Box> boxes = overlays_[i]->FocusTargets(now);
+            for (std::size_t j = 0; j < boxes.size(); ++j) {
+                targets.push_back(FocusTarget{
+                    "overlay " + std::to_string(i) + " " + std::to_string(j), boxes[j]});
+            }
+            return targets;
+        }
+    }
+    overlay = false;
+    return SceneTargets(Placement(),
+                        engine_->displayLanguage() == platform::SystemLanguage::Arabic);
+}
+
+void DesktopHost::MoveFocus(bool forward) {
+    bool overlay = false;
+    const std::vector<FocusTarget> targets = FocusTargets(overlay);
+    FocusOf(overlay).Move(targets, forward);
+    drawWanted_ = true;
+}
+
+void DesktopHost::PressFocused() {
+    bool overlay = false;
+    const std::vector<FocusTarget> targets = FocusTargets(overlay);
+    const std::optional<FocusTarget> t = FocusOf(overlay).Current(targets);
+    if (!t) {
+        return;
+    }
+    const host::Point centre{t->box.cx, t->box.cy};
+    if (overlay) {
+        // A new overlay starts unfocused, whatever stood at this place before.
+        overlayFocus_.Clear();
+        for (auto it = overlays_.rbegin(); it != overlays_.rend(); ++it) {
+            if ((*it)->Press(centre, Now())) {
+                break;
+            }
+        }
+    } else {
+        engine_->SetPointerPressed(true);
+        engine_->Queue(engine::input::Tap{t->key});
+    }
+    drawWanted_ = true;
+}
+
 void DesktopHost::BackKey() {
     for (auto it = overlays_.rbegin(); it != overlays_.rend(); ++it) {
         if ((*it)->Back(Now())) {
@@ -342,6 +456,11 @@ void DesktopHost::Handle(const SDL_Event& e) {
             }
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
                 BackKey();
+            } else if (e.key.keysym.sym == SDLK_TAB) {
+                MoveFocus((e.key.keysym.mod & KMOD_SHIFT) == 0);
+            } else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER ||
+                       e.key.keysym.sym == SDLK_SPACE) {
+                PressFocused();
             } else if (e.key.keysym.sym == SDLK_F12) {
                 SaveScreenshot();
             }
@@ -405,6 +524,13 @@ void DesktopHost::Draw() {
     // The overlays as of the frame whose look is recorded as drawn.
     for (standins::StandIn* s : overlays_) {
         s->Draw(canvas, watch_->lastFrame());
+    }
+    bool overlay = false;
+    const std::vector<FocusTarget> targets = FocusTargets(overlay);
+    if (const std::optional<FocusTarget> f = FocusOf(overlay).Current(targets)) {
+        const float grow = 2 * (kFocusGap + kFocusWidth / 2);
+        canvas.Outline(host::Box{f->box.cx, f->box.cy, f->box.w + grow, f->box.h + grow},
+                       kFocusRing, kFocusWidth);
     }
     SDL_RenderPresent(window_->renderer());
     window_->text().Trim();
@@ -475,6 +601,10 @@ int DesktopHost::Run() {
                 const auto ms = static_cast<int>(
                     std::min<std::int64_t>((*sleep + 999'999) / 1'000'000, 60'000));
                 got = SDL_WaitEventTimeout(&e, ms);
+                // The time something was due for has come: its frame runs, even
+                // if what is due, asked again now, has moved on (a countdown's
+                // next second).
+                frameWanted_ = frameWanted_ || got == 0;
             }
             while (got != 0) {
                 Handle(e);

@@ -27,6 +27,7 @@ struct DesktopOptions {
     int windowHeight = 0;
     bool exitAfterFirstFrame = false;  // for the start-up benchmark
     bool stats = false;  // print each drawn frame's time, and the frames run and drawn at exit
+    std::filesystem::path logFile;  // the debug log, also written here when set
 };
 
 // Opens the window and runs the app until it quits; returns the exit status.

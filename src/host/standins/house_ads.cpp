@@ -508,4 +508,21 @@ std::uint64_t HouseAds::Look(std::int64_t t) const {
     return h;
 }
 
+std::vector<host::Box> HouseAds::FocusTargets(std::int64_t t) const {
+    if (interstitial_.state == State::Showing) {
+        if (t >= interstitial_.shownAt + Seconds(settings_.interstitialCloseAfter)) {
+            return {InterstitialClose()};
+        }
+        return {};
+    }
+    if (video_.state == State::Showing) {
+        return {VideoClose()};
+    }
+    return {};
+}
+
+bool HouseAds::Covers(std::int64_t /*now*/) const {
+    return interstitial_.state == State::Showing || video_.state == State::Showing;
+}
+
 }  // namespace standins

@@ -68,6 +68,8 @@ public:
     bool Press(host::Point p, std::int64_t now) override;
     bool Back(std::int64_t now) override;
     std::uint64_t Look(std::int64_t now) const override;
+    std::vector<host::Box> FocusTargets(std::int64_t now) const override;
+    bool Covers(std::int64_t now) const override;
     void SetScreen(int width, int height) override;
 
     // Where things are, for tests and for a person reading the code.

@@ -295,4 +295,11 @@ std::uint64_t LocalConsent::Look(std::int64_t /*now*/) const {
     return showing_ == nullptr ? 0U : (fullScreen_ ? 2U : 1U) + (showing_->id_ << 2U);
 }
 
+std::vector<host::Box> LocalConsent::FocusTargets(std::int64_t /*now*/) const {
+    if (showing_ == nullptr) {
+        return {};
+    }
+    return {AcceptButton().box, DeclineButton().box};
+}
+
 }  // namespace standins

@@ -47,6 +47,8 @@ public:
     bool Press(host::Point p, std::int64_t now) override;
     bool Back(std::int64_t now) override;
     std::uint64_t Look(std::int64_t now) const override;
+    std::vector<host::Box> FocusTargets(std::int64_t now) const override;
+    bool Covers(std::int64_t /*now*/) const override { return showing_ != nullptr; }
 
     bool formShowing() const { return showing_ != nullptr; }
     // The person's choice on the showing form.

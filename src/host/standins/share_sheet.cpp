@@ -65,4 +65,11 @@ bool ShareSheet::Back(std::int64_t /*now*/) {
     return true;
 }
 
+std::vector<host::Box> ShareSheet::FocusTargets(std::int64_t /*now*/) const {
+    if (!open_) {
+        return {};
+    }
+    return {CopyButton().box, CancelButton().box};
+}
+
 }  // namespace standins

@@ -29,6 +29,8 @@ public:
     bool Press(host::Point p, std::int64_t now) override;
     bool Back(std::int64_t now) override;
     std::uint64_t Look(std::int64_t /*now*/) const override { return version_; }
+    std::vector<host::Box> FocusTargets(std::int64_t now) const override;
+    bool Covers(std::int64_t /*now*/) const override { return open_; }
 
     bool open() const { return open_; }
     const std::string& title() const { return title_; }

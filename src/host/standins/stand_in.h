@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <random>
+#include <vector>
 
 #include "host/common/layout.h"
 #include "host/common/service.h"
@@ -24,6 +25,10 @@ public:
     virtual bool Press(host::Point /*p*/, std::int64_t /*now*/) { return false; }
     // The back key; true when the stand-in's overlay took it.
     virtual bool Back(std::int64_t /*now*/) { return false; }
+    // The boxes on the overlay the keyboard can focus and press, in order.
+    virtual std::vector<host::Box> FocusTargets(std::int64_t /*now*/) const { return {}; }
+    // Whether the overlay now takes every press, so nothing under it is focused.
+    virtual bool Covers(std::int64_t /*now*/) const { return false; }
     // A number that changes whenever what Draw shows changes.
     virtual std::uint64_t Look(std::int64_t /*now*/) const { return 0; }
     // The pixel size of the window, for overlays placed in screen pixels.

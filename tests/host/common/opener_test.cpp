@@ -103,6 +103,10 @@ TEST(Opener, AnAddressOpenerThatCannotStartIsReportedAtOnce) {
 
     EXPECT_THAT(opener.TakeErrors(),
                 ElementsAre(HasSubstr("OpenURL: cannot start /nonexistent/opener-for-tests")));
+    const auto failures = opener.TakeFailures();
+    ASSERT_EQ(failures.size(), 1U);
+    EXPECT_FALSE(failures[0].file);
+    EXPECT_EQ(failures[0].target, "https://example.org");
 }
 
 // The content opener ends long after the copy sequence that started it: its
@@ -131,6 +135,13 @@ TEST_P(OpenerFailure, IsReportedWithItsExitStatusAndWakesTheLoop) {
 
     EXPECT_THAT(ErrorsAfter(opener, wakes, 1), ElementsAre(GetParam().line));
     EXPECT_EQ(wakes.load(), 1);
+    // The same failure, for the notice the host shows.
+    const auto failures = opener.TakeFailures();
+    ASSERT_EQ(failures.size(), 1U);
+    EXPECT_EQ(failures[0].file, GetParam().file);
+    EXPECT_EQ(failures[0].target,
+              GetParam().file ? "/data/3Kit-PvP.mcworld" : "market://details?id=org.example");
+    EXPECT_TRUE(opener.TakeFailures().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -153,6 +164,7 @@ TEST(Opener, AnOpenerThatSucceedsLeavesNoLine) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
 
     EXPECT_TRUE(opener.TakeErrors().empty());
+    EXPECT_TRUE(opener.TakeFailures().empty());
     EXPECT_EQ(wakes.load(), 0);
 }
 

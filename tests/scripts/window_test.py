@@ -1,0 +1,202 @@
+#!/usr/bin/env python3
+"""The desktop window as a person uses it, under a virtual X server (run by
+xvfb-run), driven with xdotool: keyboard focus (Tab, Shift+Tab, Enter), the
+notice when the opener cannot open a stored add-on, and the rewarded video's
+countdown redrawn every second by the on-demand frame loop.
+
+    window_test.py CATALOGUE FIXTURE_SCENE WORK_DIR
+"""
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import time
+import zlib
+
+WIDTH, HEIGHT = 450, 800
+SCALE = WIDTH / 1080.0
+
+
+def pixel_of(x, y):
+    """Window pixel of layout point (x, y): origin at the centre, y up."""
+    return int(WIDTH / 2 + x * SCALE), int(HEIGHT / 2 - y * SCALE)
+
+
+def read_png(path):
+    """(width, height, rows of RGB(A) bytes) of an 8-bit RGB or RGBA PNG."""
+    data = open(path, "rb").read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", path
+    pos, idat, width, height, channels = 8, b"", 0, 0, 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            assert depth == 8 and colour in (2, 6), (depth, colour)
+            channels = 3 if colour == 2 else 4
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, prev, i = [], bytearray(stride), 0
+    for _ in range(height):
+        kind, line = raw[i], bytearray(raw[i + 1:i + 1 + stride])
+        i += 1 + stride
+        for x in range(stride):
+            a = line[x - channels] if x >= channels else 0
+            b = prev[x]
+            c = prev[x - channels] if x >= channels else 0
+            if kind == 1:
+                line[x] = (line[x] + a) & 255
+            elif kind == 2:
+                line[x] = (line[x] + b) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line))
+        prev = line
+    return width, height, channels, rows
+
+
+def colour_at(png, x, y):
+    width, height, channels, rows = png
+    px, py = pixel_of(x, y)
+    row = rows[py]
+    return tuple(row[px * channels:px * channels + 3])
+
+
+def near(a, b, tolerance=24):
+    return all(abs(p - q) <= tolerance for p, q in zip(a, b))
+
+
+class Window:
+    def __init__(self, catalogue, work):
+        self.work = work
+        self.shots = os.path.join(work, "shots")
+        self.log = os.path.join(work, "debug.log")
+        self.err = open(os.path.join(work, "stderr.txt"), "w")
+        env = dict(os.environ, PATH=os.path.join(work, "bin") + ":" + os.environ["PATH"])
+        self.proc = subprocess.Popen(
+            [catalogue, "--window", "%dx%d" % (WIDTH, HEIGHT), "--content", os.path.join(work, "content"),
+             "--packaged", os.path.join(work, "packaged"), "--storage", os.path.join(work, "storage"),
+             "--screenshots", self.shots, "--log", self.log, "--lang", "English",
+             "--consent-zone", "none", "--load-seconds", "0.2", "--video-seconds", "4", "--stats"],
+            stdout=subprocess.DEVNULL, stderr=self.err, env=env)
+        self.id = None
+        for _ in range(100):
+            out = subprocess.run(["xdotool", "search", "--pid", str(self.proc.pid)], capture_output=True,
+                                 text=True).stdout.split()
+            if out:
+                self.id = out[0]
+                break
+            time.sleep(0.1)
+        assert self.id, "no window"
+
+    def keys(self, *names):
+        for n in names:
+            subprocess.run(["xdotool", "key", "--window", self.id, n], check=True)
+            time.sleep(0.15)
+
+    def shot(self):
+        before = set(os.listdir(self.shots)) if os.path.isdir(self.shots) else set()
+        self.keys("F12")
+        for _ in range(50):
+            now = set(os.listdir(self.shots)) if os.path.isdir(self.shots) else set()
+            if now - before:
+                return read_png(os.path.join(self.shots, sorted(now - before)[0]))
+            time.sleep(0.1)
+        raise AssertionError("no screenshot")
+
+    def stderr(self):
+        self.err.flush()
+        return open(self.err.name).read()
+
+    def close(self):
+        self.proc.terminate()
+        self.proc.wait(10)
+
+
+def main():
+    catalogue, fixture, work = sys.argv[1:4]
+    shutil.rmtree(work, ignore_errors=True)
+    for d in ("content/scenes", "packaged", "storage", "bin"):
+        os.makedirs(os.path.join(work, d))
+    shutil.copy(fixture, os.path.join(work, "content/scenes/0-menu.json"))
+    open(os.path.join(work, "packaged/1DetailedPlayerAnimations.mcpack"), "wb").write(b"PK\x05\x06" + bytes(18))
+    opened = os.path.join(work, "opened.txt")
+    # The desktop's opener as where no program opens .mcpack: it notes what it got and fails with 3.
+    opener = os.path.join(work, "bin/xdg-open")
+    open(opener, "w").write('#!/bin/sh\necho "$1" >> "%s"\ncase "$1" in *.mcpack) exit 3;; esac\n' % opened)
+    os.chmod(opener, 0o755)
+
+    w = Window(catalogue, work)
+    failures = []
+
+    def check(ok, what):
+        if not ok:
+            failures.append(what)
+        print(("ok   " if ok else "FAIL ") + what)
+
+    try:
+        # The controller's start-up: 14 s after the consent answer the first screen shows.
+        time.sleep(16)
+        scene_colour = colour_at(w.shot(), -500, -900)
+
+        # Tab goes through the buttons from the top: Next screen, Watch, Share, Install.
+        w.keys("Tab")
+        png = w.shot()
+        # The focus ring sits just outside the focused button (Next screen, 640 x 140 at y 600).
+        ring = colour_at(png, 0, 600 + 70 + 6)
+        check(near(ring, (0xFF, 0xD5, 0x4A), 40), "a visible focus ring on the first button (%s)" % (ring,))
+        w.keys("Tab", "Tab", "Tab", "Return")
+        time.sleep(1.5)
+        check(os.path.exists(opened) and "1DetailedPlayerAnimations.mcpack" in open(opened).read(),
+              "Enter on the focused Install hands the stored file to the opener")
+        png = w.shot()
+        card = colour_at(png, -450, 620)
+        check(near(card, (0xF7, 0xF7, 0xF5)), "the opener's failure shows a notice (%s)" % (card,))
+
+        # The notice's buttons take the focus: Show in folder, then OK.
+        w.keys("Tab", "Return")
+        time.sleep(1.0)
+        lines = open(opened).read().split("\n")
+        check(any(l.rstrip("/") == os.path.join(work, "storage").rstrip("/") for l in lines),
+              "Show in folder opens the storage folder")
+        png = w.shot()
+        check(near(colour_at(png, -500, -900), scene_colour), "the notice is gone")
+
+        # The notice gave the focus back to Install; Shift+Tab goes to Share.
+        # On the sheet, Copy link says that it copied.
+        w.keys("shift+Tab", "Return")
+        time.sleep(0.5)
+        w.keys("Tab", "Return")
+        time.sleep(0.3)
+        strip = colour_at(w.shot(), -430, -790)
+        check(near(strip, (26, 27, 32), 6) and not near(strip, scene_colour, 6),
+              "Copy link shows a confirmation (%s)" % (strip,))
+
+        # With the sheet gone the focus is back on Share: Shift+Tab to Watch.
+        # The video counts down once a second, and each second is drawn.
+        before = len(re.findall(r"frame drawn at", w.stderr()))
+        w.keys("shift+Tab", "Return")
+        time.sleep(3.6)
+        drawn = len(re.findall(r"frame drawn at", w.stderr())) - before
+        check(drawn >= 4, "the countdown is drawn every second (%d frames in 3.6 s)" % drawn)
+        png = w.shot()
+        check(near(colour_at(png, -450, 620), (0xF7, 0xF7, 0xF5)), "the video is showing")
+    finally:
+        w.close()
+    if failures:
+        print("window test: %d failed" % len(failures))
+        sys.exit(1)
+    print("window test: all passed")
+
+
+if __name__ == "__main__":
+    main()
