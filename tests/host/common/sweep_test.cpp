@@ -12,6 +12,7 @@
 #include "host/common/atomic_write.h"
 #include "host/common/folder_gallery.h"
 #include "host/common/posix_files.h"
+#include "support/dead_pid.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -22,16 +23,7 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::UnorderedElementsAre;
 
-// The id of a process that has ended and been reaped.
-long DeadPid() {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return child;
-}
+using testsupport::DeadPid;
 
 std::string Temp(const std::string& stem, long pid, const std::string& random = "0123456789ab") {
     return "." + stem + ".tmp-" + std::to_string(pid) + "-" + random;

@@ -11,22 +11,14 @@
 
 #include "host/sim/sim_host.h"
 #include "support/app_host.h"
+#include "support/dead_pid.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 using testsupport::TempFolder;
 
-// The id of a process that has ended and been reaped.
-long DeadPid() {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return child;
-}
+using testsupport::DeadPid;
 
 TEST(SweepTemporaryFolders, RemovesOnlyKilledRunsFolders) {
     TempFolder base;
