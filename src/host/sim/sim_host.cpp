@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <mutex>
 #include <numeric>
 #include <random>
 #include <stdexcept>
@@ -100,9 +101,13 @@ SimHost::SimHost(const platform::ScriptRegistry& registry, SimOptions options,
         options_.packaged = options_.content / "packaged";
     }
     if (options_.storage.empty() || options_.gallery.empty()) {
-        // What killed runs left; live runs hold theirs locked.
-        std::error_code ec;
-        SweepTemporaryFolders(std::filesystem::temp_directory_path(ec));
+        // What killed runs left; live runs hold theirs locked. Once a process
+        // is enough: tests and audits build many hosts.
+        static std::once_flag swept;
+        std::call_once(swept, [] {
+            std::error_code ec;
+            SweepTemporaryFolders(std::filesystem::temp_directory_path(ec));
+        });
     }
     if (options_.storage.empty()) {
         temporaries_.push_back(MakeTemporaryFolder("storage"));
