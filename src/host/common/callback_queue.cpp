@@ -8,18 +8,18 @@
 namespace host {
 
 void CallbackQueue::Queue(const void* target, std::int64_t due, std::function<void()> call) {
-    queued_.push_back(Pending{target, due, next_++, std::move(call), false});
+    queued_.push_back(Pending{target, due, std::move(call), false});
 }
 
-bool CallbackQueue::Deliver(platform::EngineApi& engine, std::int64_t now,
-                            std::string_view where) {
+bool CallbackQueue::Deliver(platform::EngineApi& engine, std::int64_t now, std::string_view where) {
     if (queued_.empty()) {
         return false;  // every frame, for every service: nothing to sort or allocate
     }
-    const std::uint64_t limit = next_;
+    // Taken out before any runs, so answers queued meanwhile stay for the
+    // next delivery.
     delivering_.clear();
     for (auto it = queued_.begin(); it != queued_.end();) {
-        if (it->due <= now && it->order < limit) {
+        if (it->due <= now) {
             delivering_.push_back(std::move(*it));
             it = queued_.erase(it);
         } else {

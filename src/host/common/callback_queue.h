@@ -42,7 +42,6 @@ private:
     struct Pending {
         const void* target = nullptr;
         std::int64_t due = 0;
-        std::uint64_t order = 0;
         std::function<void()> call;
         bool dropped = false;
     };
@@ -50,7 +49,6 @@ private:
 
     std::vector<Pending> queued_;
     std::vector<Pending> delivering_;
-    std::uint64_t next_ = 0;
 };
 
 }  // namespace host
