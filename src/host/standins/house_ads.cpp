@@ -324,6 +324,9 @@ std::optional<std::int64_t> HouseAds::NextDue() const {
     return next;
 }
 
+bool HouseAds::InterstitialClosable(std::int64_t t) const {
+    return t >= interstitial_.shownAt + Seconds(settings_.interstitialCloseAfter);
+}
 host::Box HouseAds::InterstitialClose() const {
     return host::Box{400.0F, 790.0F, 120.0F, 120.0F};
 }
@@ -437,9 +440,7 @@ void HouseAds::Draw(OverlayCanvas& c, std::int64_t t) {
 
 bool HouseAds::Press(host::Point p, std::int64_t t) {
     if (interstitial_.state == State::Showing) {
-        const bool closable =
-            t >= interstitial_.shownAt + Seconds(settings_.interstitialCloseAfter);
-        if (closable && InterstitialClose().Contains(p)) {
+        if (InterstitialClosable(t) && InterstitialClose().Contains(p)) {
             CloseInterstitial();
         } else if (host::Box{0.0F, 280.0F, 860.0F, 700.0F}.Contains(p) && !interstitial_.clicked) {
             interstitial_.clicked = true;
@@ -476,7 +477,7 @@ bool HouseAds::Press(host::Point p, std::int64_t t) {
 
 bool HouseAds::Back(std::int64_t t) {
     if (interstitial_.state == State::Showing) {
-        if (t >= interstitial_.shownAt + Seconds(settings_.interstitialCloseAfter)) {
+        if (InterstitialClosable(t)) {
             CloseInterstitial();
         }
         return true;
@@ -510,7 +511,7 @@ std::uint64_t HouseAds::Look(std::int64_t t) const {
 
 std::vector<host::Box> HouseAds::FocusTargets(std::int64_t t) const {
     if (interstitial_.state == State::Showing) {
-        if (t >= interstitial_.shownAt + Seconds(settings_.interstitialCloseAfter)) {
+        if (InterstitialClosable(t)) {
             return {InterstitialClose()};
         }
         return {};

@@ -106,6 +106,8 @@ private:
     void CloseVideo();
     bool ShowInterstitial();
     bool ShowVideo();
+    // Whether the shown interstitial's close button works at `t`.
+    bool InterstitialClosable(std::int64_t t) const;
     host::Box InterstitialClose() const;
     host::Box VideoClose() const;
     host::Box BannerTopBox() const;
