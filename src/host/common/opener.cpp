@@ -58,7 +58,13 @@ Opener::~Opener() {
     shared_->wake = nullptr;
 }
 
-int Opener::Start(const std::string& target, const std::string& what, pid_t& pid) {
+void Opener::Shared::Report(std::string line, Failure f) {
+    std::lock_guard lock(mutex);
+    errors.push_back(std::move(line));
+    failures.push_back(std::move(f));
+}
+
+int Opener::Start(const std::string& target, bool file, pid_t& pid) {
     ReapEnded();
     std::vector<std::string> args = OpenerArguments(target);
     args[0] = program_;
@@ -74,7 +80,8 @@ int Opener::Start(const std::string& target, const std::string& what, pid_t& pid
         return error;
     }
     try {
-        std::thread([shared = shared_, pid, failure = Failure{what == "OpenContent", target},
+        const std::string what = file ? "OpenContent" : "OpenURL";
+        std::thread([shared = shared_, pid, failure = Failure{file, target},
                      line = what + ": " + program_ + " could not open " + target] {
             int status = 0;
             const pid_t r = Wait(pid, status);
@@ -87,9 +94,8 @@ int Opener::Start(const std::string& target, const std::string& what, pid_t& pid
             } else if (r == pid && WIFSIGNALED(status)) {
                 text += " (ended by signal " + std::to_string(WTERMSIG(status)) + ")";
             }
+            shared->Report(std::move(text), failure);
             std::lock_guard lock(shared->mutex);
-            shared->errors.push_back(std::move(text));
-            shared->failures.push_back(failure);
             if (shared->wake) {
                 shared->wake();
             }
@@ -107,7 +113,7 @@ pid_t Opener::OpenFile(const std::string& path) {
         target = path;
     }
     pid_t pid = 0;
-    if (const int error = Start(target, "OpenContent", pid)) {
+    if (const int error = Start(target, true, pid)) {
         throw std::runtime_error("Cannot start " + program_ + ": " + ErrorText(error));
     }
     return pid;
@@ -115,10 +121,9 @@ pid_t Opener::OpenFile(const std::string& path) {
 
 void Opener::OpenAddress(std::string_view address) {
     pid_t pid = 0;
-    if (const int error = Start(std::string(address), "OpenURL", pid)) {
-        std::lock_guard lock(shared_->mutex);
-        shared_->errors.push_back("OpenURL: cannot start " + program_ + ": " + ErrorText(error));
-        shared_->failures.push_back(Failure{false, std::string(address)});
+    if (const int error = Start(std::string(address), false, pid)) {
+        shared_->Report("OpenURL: cannot start " + program_ + ": " + ErrorText(error),
+                        Failure{false, std::string(address)});
     }
 }
 

@@ -54,10 +54,13 @@ private:
         std::vector<std::string> errors;
         std::vector<Failure> failures;
         std::function<void()> wake;
+
+        // Keeps an error line and the failure it tells of, for the main thread.
+        void Report(std::string line, Failure f);
     };
-    // Starts the opener for `target`, whose failed exit is reported as
-    // `what`; returns posix_spawn's error, 0 when it started.
-    int Start(const std::string& target, const std::string& what, pid_t& pid);
+    // Starts the opener for `target`, a file or an address, whose failed exit
+    // is reported; returns posix_spawn's error, 0 when it started.
+    int Start(const std::string& target, bool file, pid_t& pid);
 
     std::shared_ptr<Shared> shared_;
     std::string program_;
