@@ -6,6 +6,7 @@
 
 #include "config/doduvezer.h"
 #include "platform/color.h"
+#include "platform/refs.h"
 
 namespace {
 
@@ -13,13 +14,9 @@ namespace {
 void Colour(const platform::Panel& element, platform::Color c) {
     platform::Node& n = element.node();
     if (n.label) {
-        if (!(n.label->color == c)) {
-            n.label.Edit([c](platform::LabelPart& l) { l.color = c; });
-        }
+        platform::Label(&n).SetColor(c);
     } else if (n.image) {
-        if (!(n.image->color == c)) {
-            n.image.Edit([c](platform::ImagePart& i) { i.color = c; });
-        }
+        platform::Image(&n).SetColor(c);
     }
 }
 
