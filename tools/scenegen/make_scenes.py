@@ -107,10 +107,6 @@ def clear():
         gathered.clear()
 
 
-def cap(n):
-    return n  # button() gathers what the theme paints
-
-
 def tit(n):
     titles.append(n["id"])
     return n
@@ -152,10 +148,10 @@ def rate_prompt(prefix, stars_script, stars_handlers, close_script):
     # so the prompt can be closed before any star and after four or five.
     kids.append(node(prefix + "Dismiss", 354, 224, 150, 150, image={"sprite": "pictures/glyph_close.png", "color": MUTED},
                      onClick=[{"script": close_script, "handler": "CloseRate"}]))
-    kids.append(cap(button(prefix + "Close", "Not now", [(close_script, "CloseRate", None)], 0, -210, 520, 150,
-                           active=False)))
-    kids.append(cap(button(prefix + "Market", "Rate in the store", [(close_script, "Open", None)], 0, -210, 620,
-                           150, accent=True, active=False)))
+    kids.append(button(prefix + "Close", "Not now", [(close_script, "CloseRate", None)], 0, -210, 520, 150,
+                       active=False))
+    kids.append(button(prefix + "Market", "Rate in the store", [(close_script, "Open", None)], 0, -210, 620,
+                       150, accent=True, active=False))
     grey = box(prefix + "Grey", color="#000000B0", active=False)
     panel = box(prefix + "Panel", 0, 0, 900, 640, PANEL, active=False, children=kids)
     stars_fields = {}
@@ -245,8 +241,8 @@ def menu():
                           children=[picture("cardIcon%d" % i, "addon%d_icon.png" % i, 0, 60, 420, 420),
                                     label("name%d" % i, "Add-on %d" % i, 0, -230, 440, 80, 40)]))
     s2 = screen("s2", [tit(title("homeTitle", "Add-ons"))] + cards + [
-        cap(button("toSkins", "Skins", [("menu", "LoadScene", "s8")], -255, -820, 480, 140, accent=True)),
-        cap(button("toMore", "More", [("menu", "LoadScene", "s4")], 255, -820, 480, 140)),
+        button("toSkins", "Skins", [("menu", "LoadScene", "s8")], -255, -820, 480, 140, accent=True),
+        button("toMore", "More", [("menu", "LoadScene", "s4")], 255, -820, 480, 140),
     ])
     s2["scripts"] = [{"type": "SetSelectModName", "name": "names",
                       "fields": {"Name%d" % i: "name%d" % i for i in range(1, 5)}}]
@@ -266,8 +262,8 @@ def menu():
             shot_fields[nid] = nid
     s3 = screen("s3", icons + shots + [
         label("about", "", 0, -250, 960, 640, 42, TEXT, align="left", wrap=True),
-        cap(button("detailBack", "Back", back, -255, -820, 480, 140)),
-        cap(button("detailInstall", "Install", [("menu", "LoadingFile", None)], 255, -820, 480, 140, accent=True)),
+        button("detailBack", "Back", back, -255, -820, 480, 140),
+        button("detailInstall", "Install", [("menu", "LoadingFile", None)], 255, -820, 480, 140, accent=True),
     ])
     s3["scripts"] = [{"type": "SetAbout1", "name": "about", "fields": {"AboutMode": "about"}},
                      {"type": "Select1024", "name": "icon",
@@ -278,10 +274,10 @@ def menu():
         picture("lockGlyph", "glyph_lock.png", 0, 420, 220, 220),
         tit(label("unlockTitle", "Unlock the install", 0, 220, 960, 110, 64)),
         label("unlockText", "Watch a short video and the add-on is yours.", 0, 80, 860, 120, 38, MUTED, wrap=True),
-        cap(button("watchVideo", "Watch video", [("menu", "showRewardedVideo", None)], 0, -180, 720, 150, accent=True)),
-        cap(button("skipVideo", "Install without video",
-                   [("menu", "loadFile", None), ("menu", "Back", "s6")], 0, -360, 720, 140)),
-        cap(button("unlockBack", "Back", [("menu", "Back", "s3")], 0, -820, 480, 140)),
+        button("watchVideo", "Watch video", [("menu", "showRewardedVideo", None)], 0, -180, 720, 150, accent=True),
+        button("skipVideo", "Install without video",
+               [("menu", "loadFile", None), ("menu", "Back", "s6")], 0, -360, 720, 140),
+        button("unlockBack", "Back", [("menu", "Back", "s3")], 0, -820, 480, 140),
     ])
 
     s6 = screen("s6", [
@@ -294,8 +290,8 @@ def menu():
         picture("readyGlyph", "glyph_download.png", 0, 420, 220, 220),
         tit(label("readyTitle", "Ready to install", 0, 220, 960, 110, 64)),
         label("readyText", "The add-on opens in Minecraft, which imports it.", 0, 80, 860, 120, 38, MUTED, wrap=True),
-        cap(button("openInGame", "Open in Minecraft", [("install", "OpenFile1", None)], 0, -180, 720, 150, accent=True)),
-        cap(button("readyBack", "Back to add-ons", back, 0, -820, 600, 140)),
+        button("openInGame", "Open in Minecraft", [("install", "OpenFile1", None)], 0, -180, 720, 150, accent=True),
+        button("readyBack", "Back to add-ons", back, 0, -820, 600, 140),
     ])
 
     skin_cards = []
@@ -307,16 +303,16 @@ def menu():
                                         {"script": "menu", "handler": "LoadScene", "arg": "s5"}],
                                children=[picture("skinThumb%d" % i, "skin%d_preview.png" % i, 0, 30, 280, 560)]))
     s8 = screen("s8", [tit(title("skinsTitle", "Skins"))] + skin_cards + [
-        cap(button("skinsBack", "Back", [("menu", "isSkinFalse", None), ("menu", "Back", "s2")], 0, -840, 480, 130)),
+        button("skinsBack", "Back", [("menu", "isSkinFalse", None), ("menu", "Back", "s2")], 0, -840, 480, 130),
     ])
 
     previews = []
     for i, nid in enumerate(["one", "one1", "one2", "one3"], 1):
         # The save button sits under the picture, which shows the skin's front and back.
         previews.append(picture("skinView%d" % i, "skin%d_preview.png" % i, 0, 40, 400, 800, active=False,
-                                children=[cap(button("saveNow%d" % i, "Save now",
-                                                     [("saver", "SaveSkinToGallery%d" % i, None)],
-                                                     0, -480, 360, 110, size=34))]))
+                                children=[button("saveNow%d" % i, "Save now",
+                                                 [("saver", "SaveSkinToGallery%d" % i, None)],
+                                                 0, -480, 360, 110, size=34)]))
     poster = {"id": "skinPoster", "rect": {"x": 0, "y": 0, "w": 1080, "h": 1000},
               "rawImage": {"color": "#00000000"}, "children": previews}
     scroller = node("skinScroller", 0, 260, 1080, 1000, image={"color": "#00000000"},
@@ -325,10 +321,10 @@ def menu():
                                                   "wrap": True})])
     scroller["scripts"] = [{"type": "ScrollImage", "fields": {"image": "skinPoster", "text": "scrollHint"}}]
     s5 = screen("s5", [scroller,
-        cap(button("saveWithVideo", "Save with video", [("menu", "showRewardedVideo", None)], 0, -380, 720, accent=True)),
-        cap(button("howToWear", "How to wear", [("menu", "BackSkin", None)], -255, -560, 480)),
-        cap(button("bonusPack", "Store bonus pack", [("saver", "Save", None)], 255, -560, 480)),
-        cap(button("skinBack", "Back", [("menu", "isSkinFalse", None), ("menu", "Back", "s8")], 0, -740, 480)),
+        button("saveWithVideo", "Save with video", [("menu", "showRewardedVideo", None)], 0, -380, 720, accent=True),
+        button("howToWear", "How to wear", [("menu", "BackSkin", None)], -255, -560, 480),
+        button("bonusPack", "Store bonus pack", [("saver", "Save", None)], 255, -560, 480),
+        button("skinBack", "Back", [("menu", "isSkinFalse", None), ("menu", "Back", "s8")], 0, -740, 480),
         node("skinToast", 0, -880, 760, 110, active=False, image={"color": "#000000C0"},
              label={"text": "", "color": TEXT, "size": BODY}),
     ])
@@ -341,7 +337,7 @@ def menu():
         tit(label("savedTitle", "Your skins", 0, 220, 960, 110, 64)),
         label("savedText", "Saved skins go to your gallery, in the album Skins Minecraft.", 0, 60, 860, 140, 38, MUTED,
               wrap=True),
-        cap(button("moreSkins", "More skins", [("menu", "Back", "s8")], 0, -820, 600, 140)),
+        button("moreSkins", "More skins", [("menu", "Back", "s8")], 0, -820, 600, 140),
     ], color=DARK)
     s10 = screen("s10", [
         # Shown over s9's text by BackSkin: the card stays below it.
@@ -349,7 +345,7 @@ def menu():
             tit(label("helpTitle", "How to wear a skin", 0, 220, 860, 90, 48)),
             label("helpText", "Open Minecraft, go to the Dressing Room, choose Import and pick the picture "
                   "from the album Skins Minecraft.", 0, 20, 820, 260, 36, TEXT, wrap=True),
-            cap(button("helpDone", "Got it", [("menu", "Back", "s8")], 0, -220, 420, 120)),
+            button("helpDone", "Got it", [("menu", "Back", "s8")], 0, -220, 420, 120),
         ])])
 
     express = []
@@ -371,10 +367,10 @@ def menu():
             fields.update({"Rat": "menuRatePanel", "grey": "menuRateGrey"})
         express_scripts.append({"type": type_, "name": name, "fields": fields})
     s4 = screen("s4", [tit(title("moreTitle", "Express install"))] + express + [
-        cap(button("share", "Share", [("share", "OnShareClicked", None)], -255, -400, 480, 130)),
-        cap(button("privacy", "Privacy policy", [("policy", "Click", None)], 255, -400, 480, 130)),
-        cap(button("exit", "Exit", [("scenes", "Exit", None)], -255, -580, 480)),
-        cap(button("moreBack", "Back", back, 255, -580, 480)),
+        button("share", "Share", [("share", "OnShareClicked", None)], -255, -400, 480, 130),
+        button("privacy", "Privacy policy", [("policy", "Click", None)], 255, -400, 480, 130),
+        button("exit", "Exit", [("scenes", "Exit", None)], -255, -580, 480),
+        button("moreBack", "Back", back, 255, -580, 480),
     ])
     s4["scripts"] = express_scripts
 
@@ -420,8 +416,8 @@ def express_scene(number, name, title_text, extra_kids, scripts, prompt=None, ba
             # The way back, at the top where a person looks for it, and at the bottom.
             node("backArrow", -440, 840, 144, 144, image={"sprite": "pictures/glyph_back.png", "color": TEXT},
                  onClick=[{"script": "scenes", "handler": "LoadScene", "arg": 2}])] + extra_kids
-    kids.append(cap(button("backToCatalogue", "Back to the catalogue", [("scenes", "LoadScene", 2)],
-                           0, -840, 640, 150)))
+    kids.append(button("backToCatalogue", "Back to the catalogue", [("scenes", "LoadScene", 2)],
+                       0, -840, 640, 150))
     if prompt:
         kids += prompt
     scripts = scripts + [{"type": "load_notad", "name": "scenes"}, {"type": "down", "name": "install"}, theme()]
@@ -464,8 +460,8 @@ def express_pages():
         *bar("checkBar", 0, -340, 700, 30),
         # Installs at once and runs the fill, whose end caption "INSTALL" the
         # same button keeps: each later press installs again.
-        cap(button("expressInstall", "Install", [("check", "LoadingFile", None), ("install", "OpenFile1", None)],
-                   0, -520, 640, 150, accent=True)),
+        button("expressInstall", "Install", [("check", "LoadingFile", None), ("install", "OpenFile1", None)],
+               0, -520, 640, 150, accent=True),
     ]
     scripts11 = [{"type": "SelectMod", "name": "select"},
                  {"type": "SetSelectModName", "name": "names",
@@ -485,7 +481,7 @@ def express_pages():
     kids16 = [picture("icon", "addon2_icon.png", 0, 400, 420, 420),
               label("about16", "RevivePlayer: when your health runs out you fall down instead of dying, "
                     "and a team mate revives you.", 0, 0, 900, 200, 36, TEXT, wrap=True),
-              cap(button("install16", "Install RevivePlayer", [("install", "OpenFile2", None)], 0, -400, 700, 140, accent=True))]
+              button("install16", "Install RevivePlayer", [("install", "OpenFile2", None)], 0, -400, 700, 140, accent=True)]
     express_scene(16, "revive", "RevivePlayer", kids16,
                   [{"type": "SetAbout3", "fields": {"AboutMode": "about16"}}])
 
@@ -493,7 +489,7 @@ def express_pages():
     kids21 = [picture("icon", "addon3_icon.png", 0, 400, 420, 420),
               label("about21", "PvP set: a ready arena world for duels with kits of armour and weapons.",
                     0, 0, 900, 200, 36, TEXT, wrap=True),
-              cap(button("install21", "Install PvP set", [("install", "OpenFile3", None)], 0, -400, 700, 140, accent=True))]
+              button("install21", "Install PvP set", [("install", "OpenFile3", None)], 0, -400, 700, 140, accent=True)]
     express_scene(21, "pvp", "PvP set", kids21, [])
 
 
