@@ -13,9 +13,9 @@
 #include <string>
 
 #include "app/app_build_facts.h"
-#include "app/register_scripts.h"
 #include "host/sim/scenario.h"
 #include "host/sim/sim_host.h"
+#include "support/app_registry.h"
 
 namespace {
 
@@ -25,15 +25,6 @@ bool IsInt(const std::string& s) {
     int v = 0;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     return ec == std::errc() && p == s.data() + s.size();
-}
-
-const platform::ScriptRegistry& Registry() {
-    static const platform::ScriptRegistry* registry = [] {
-        auto* r = new platform::ScriptRegistry;
-        RegisterScripts(*r);
-        return r;
-    }();
-    return *registry;
 }
 
 // Each argument through each parser: they return or raise ScenarioError.
@@ -155,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         options.content = CATALOGUE_FUZZ_CONTENT;
         options.packaged = CATALOGUE_FUZZ_TESTS "/fixtures/files/packaged";
         options.build = AppBuildFacts();
-        sim::SimHost host(Registry(), options);
+        sim::SimHost host(testsupport::AppRegistry(), options);
         sim::ScenarioRunner runner(host, quiet);
         const int status = runner.RunText(text, "fuzz.scn", kBase);
         if (status < 0 || status > 2) {

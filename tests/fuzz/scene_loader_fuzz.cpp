@@ -4,27 +4,13 @@
 #include <cstdint>
 #include <string>
 
-#include "app/register_scripts.h"
 #include "engine/scene_loader.h"
-#include "platform/registry.h"
-
-namespace {
-
-const platform::ScriptRegistry& Registry() {
-    static const platform::ScriptRegistry* registry = [] {
-        auto* r = new platform::ScriptRegistry;
-        RegisterScripts(*r);
-        return r;
-    }();
-    return *registry;
-}
-
-}  // namespace
+#include "support/app_registry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     try {
-        auto scene = engine::LoadSceneText(text, "fuzz.json", Registry());
+        auto scene = engine::LoadSceneText(text, "fuzz.json", testsupport::AppRegistry());
         (void)scene->NodesInOrder();
     } catch (const engine::SceneError& e) {
         if (e.errors().empty()) {

@@ -9,19 +9,10 @@
 #include "app/app_build_facts.h"
 #include "app/register_scripts.h"
 #include "host/sim/sim_host.h"
+#include "support/app_registry.h"
 #include "support/temp_folder.h"
 
 namespace testsupport {
-
-// Every app script, registered once for the whole test binary.
-inline const platform::ScriptRegistry& AppRegistry() {
-    static const platform::ScriptRegistry registry = [] {
-        platform::ScriptRegistry r;
-        RegisterScripts(r);
-        return r;
-    }();
-    return registry;
-}
 
 // The sim host's options over the fixture content.
 inline sim::SimOptions FixtureOptions() {
