@@ -78,13 +78,18 @@ function(catalogue_java_variant name)
         COMMENT "Compiling the Java test variant ${name}")
     set(variant_stamps ${variant_stamps} "${dir}.stamp" PARENT_SCOPE)
 endfunction()
+
+# The variants are written at configure time, so an edit to Intent.java
+# configures again.
+set(intent_java "${java_tests}/java/android/content/Intent.java")
+file(READ "${intent_java}" intent_text)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${intent_java}")
 foreach(member ACTION_SEND EXTRA_TEXT init setAction setType putExtra createChooser)
     set(marker "${member}")
     if(member STREQUAL "init")
         set(marker "<init>")
     endif()
-    file(READ "${java_tests}/java/android/content/Intent.java" text)
-    string(REGEX REPLACE "[^\n]*// drop:${marker}\n" "" text "${text}")
+    string(REGEX REPLACE "[^\n]*// drop:${marker}\n" "" text "${intent_text}")
     file(CONFIGURE OUTPUT "${java_out}/src/intent-without-${member}/Intent.java" CONTENT "${text}" @ONLY)
     catalogue_java_variant("intent-without-${member}"
                            "${java_out}/src/intent-without-${member}/Intent.java")
