@@ -28,8 +28,7 @@ const char* TrueFalse(bool v) {
 
 void MainMenu::Start() {
     consentManager = &services().consentManager();
-    Listen();
-    requestConsentInfoUpdate();
+    requestConsentInfoUpdate();  // listens to both services first
     ads = false;
     interIsShow = false;
     isDown = false;
