@@ -570,23 +570,25 @@ const JniJava::Member& JniJava::Resolve(JNIEnv* env, jclass cls, char kind, std:
     return *members_.back();
 }
 
+// A local reference: the caller's frame holds it.
+jobject JniJava::StaticField(JNIEnv* env, jclass cls, std::string_view name) {
+    const Member& m = Field(env, cls, name);
+    jobject value = env->GetStaticObjectField(cls, m.field);
+    Check(env, *classes_);
+    return value;
+}
+
 platform::JavaRef JniJava::GetStaticObjectField(platform::JavaRef cls, std::string_view field) {
     JNIEnv* env = Env();
     LocalFrame frame(env, 8);
-    jclass target = Class(env, cls);
-    const Member& m = Field(env, target, field);
-    jobject value = env->GetStaticObjectField(target, m.field);
-    Check(env, *classes_);
-    return Hold(env, value);
+    return Hold(env, StaticField(env, Class(env, cls), field));
 }
 
 std::string JniJava::GetStaticStringField(platform::JavaRef cls, std::string_view field) {
     JNIEnv* env = Env();
     LocalFrame frame(env, 8);
     jclass target = Class(env, cls);
-    const Member& m = Field(env, target, field);
-    jobject value = env->GetStaticObjectField(target, m.field);
-    Check(env, *classes_);
+    jobject value = StaticField(env, target, field);
     const std::string what = "." + std::string(field);
     if (!value) {
         throw JavaError("NullPointerException: " + ClassName(env, *classes_, target) + what +

@@ -62,6 +62,7 @@ private:
     const Member& Resolve(JNIEnv* env, jclass cls, char kind, std::string_view name,
                           const platform::JavaArgs& args, const std::vector<jobject>& values);
     const Member& Field(JNIEnv* env, jclass cls, std::string_view name);
+    jobject StaticField(JNIEnv* env, jclass cls, std::string_view name);
     jobject Invoke(JNIEnv* env, jobject target, jclass cls, bool isStatic, std::string_view method,
                    const platform::JavaArgs& args, bool wantObject);
 
