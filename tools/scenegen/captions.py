@@ -57,7 +57,7 @@ CAPTIONS = {
     "Please wait": ("Подождите", "Espera", "Aguarde", "يرجى الانتظار"),
     "Preparing your add-on": ("Готовим дополнение", "Preparando tu complemento", "Preparando seu complemento",
                               "جارٍ تجهيز إضافتك"),
-    "Privacy policy": ("Конфиденциальность", "Privacidad", "Privacidade", "سياسة الخصوصية"),
+    "Privacy policy": ("Приватность", "Privacidad", "Privacidade", "سياسة الخصوصية"),
     "PvP set: a ready arena world for duels with kits of armour and weapons.": (
         "PvP set: готовый мир-арена для дуэлей с наборами брони и оружия.",
         "PvP set: un mundo arena listo para duelos con kits de armadura y armas.",
