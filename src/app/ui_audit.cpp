@@ -6,31 +6,15 @@
 #include <map>
 
 #include "app/app_build_facts.h"
+#include "host/common/layout.h"
 #include "host/sim/sim_host.h"
 
 namespace {
 
-struct Box {
-    float cx = 0.0F;
-    float cy = 0.0F;
-    float w = 0.0F;
-    float h = 0.0F;
-};
-
 // Positions are relative to the parent's centre; a node without a rect
-// takes its parent's box.
-Box BoxOf(const platform::Node& n) {
-    Box parent;
-    if (n.parent() != nullptr) {
-        parent = BoxOf(*n.parent());
-    } else {
-        parent = Box{0.0F, 0.0F, 1080.0F, 1920.0F};
-    }
-    if (!n.rect) {
-        return parent;
-    }
-    return Box{parent.cx + n.rect->position.x, parent.cy + n.rect->position.y, n.rect->width,
-               n.rect->height};
+// takes its parent's box. Hidden nodes are measured too.
+host::Box BoxOf(const platform::Node& n) {
+    return host::ChildBox(n.parent() != nullptr ? BoxOf(*n.parent()) : host::CanvasBox(), n);
 }
 
 double Linear(float channel) {
@@ -161,7 +145,7 @@ std::vector<std::string> AuditScene(const engine::Scene& scene,
     }
     for (const platform::Node* c : controls) {
         ++f.controls;
-        const Box b = BoxOf(*c);
+        const host::Box b = BoxOf(*c);
         f.smallestControl = std::min({f.smallestControl, b.w, b.h});
         if (b.w < limits.controlSize || b.h < limits.controlSize) {
             found.push_back(c->id() + ": " + Format(b.w) + " x " + Format(b.h) + " units, below " +
@@ -199,8 +183,8 @@ std::vector<std::string> AuditScene(const engine::Scene& scene,
             if (fa != nullptr && (hiddenAtBuild.contains(fa) || hiddenAtBuild.contains(fb))) {
                 continue;
             }
-            const Box ba = BoxOf(*a);
-            const Box bb = BoxOf(*b);
+            const host::Box ba = BoxOf(*a);
+            const host::Box bb = BoxOf(*b);
             const float gap = std::max(std::abs(ba.cx - bb.cx) - (ba.w + bb.w) / 2,
                                        std::abs(ba.cy - bb.cy) - (ba.h + bb.h) / 2);
             f.closestGap = std::min(f.closestGap, gap);
