@@ -204,23 +204,21 @@ bool CheckScenes(const std::filesystem::path& content, const std::filesystem::pa
         for (const auto& e : faults) {
             r.Error("scene", e);
         }
+        // Read once for the checks below; a fault in it the scene check has reported.
+        json doc;
+        try {
+            std::ifstream in(entry.path());
+            doc = json::parse(in);
+        } catch (const json::exception&) {
+            continue;
+        }
         // Only a scene that loads is walked: the loader has bounded its depth.
         if (faults.empty()) {
-            std::ifstream in(entry.path());
-            try {
-                CheckLanguages(json::parse(in), "", where, r);
-            } catch (const json::exception&) {
-                // the scene check has reported it
-            }
+            CheckLanguages(doc, "", where, r);
         }
         if (!packaged.empty()) {
-            std::ifstream in(entry.path());
             std::set<std::string> sprites;
-            try {
-                CollectSprites(json::parse(in), sprites);
-            } catch (const json::exception&) {
-                continue;  // already reported
-            }
+            CollectSprites(doc, sprites);
             for (const auto& s : sprites) {
                 if (!std::filesystem::exists(packaged / s, ec)) {
                     r.Error(where, "picture \"" + s + "\" is not in " + packaged.string());
