@@ -187,7 +187,9 @@ void Canvas::Picture(const host::Box& box, const std::string& name, const platfo
 void Canvas::Say(const host::Box& box, std::string_view english, float size,
                  const platform::Color& c, platform::TextAlign align, bool wrap,
                  std::initializer_list<std::string_view> args) {
-    english_ = standins::Fill(english, args);
+    if (texts_ != nullptr) {
+        english_ = standins::Fill(english, args);  // for the record only
+    }
     Text(box, standins::Say(english, language_, args), size, c, align, wrap);
     english_.clear();
 }

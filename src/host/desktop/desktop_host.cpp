@@ -24,6 +24,7 @@
 #include "host/desktop/locale.h"
 #include "host/desktop/notices.h"
 #include "host/desktop/offscreen.h"
+#include "host/desktop/png_file.h"
 #include "host/desktop/text_renderer.h"
 #include "host/desktop/window.h"
 
@@ -525,12 +526,15 @@ void DesktopHost::Draw() {
     for (standins::StandIn* s : overlays_) {
         s->Draw(canvas, watch_->lastFrame());
     }
-    bool overlay = false;
-    const std::vector<FocusTarget> targets = FocusTargets(overlay);
-    if (const std::optional<FocusTarget> f = FocusOf(overlay).Current(targets)) {
-        const float grow = 2 * (kFocusGap + kFocusWidth / 2);
-        canvas.Outline(host::Box{f->box.cx, f->box.cy, f->box.w + grow, f->box.h + grow},
-                       kFocusRing, kFocusWidth);
+    // Until Tab is pressed nothing is focused: no targets to work out.
+    if (!sceneFocus_.empty() || !overlayFocus_.empty()) {
+        bool overlay = false;
+        const std::vector<FocusTarget> targets = FocusTargets(overlay);
+        if (const std::optional<FocusTarget> f = FocusOf(overlay).Current(targets)) {
+            const float grow = 2 * (kFocusGap + kFocusWidth / 2);
+            canvas.Outline(host::Box{f->box.cx, f->box.cy, f->box.w + grow, f->box.h + grow},
+                           kFocusRing, kFocusWidth);
+        }
     }
     SDL_RenderPresent(window_->renderer());
     window_->text().Trim();
@@ -561,7 +565,9 @@ void DesktopHost::SaveScreenshot() {
     std::filesystem::create_directories(options_.screenshots, ec);
     const auto file =
         options_.screenshots / ("window-" + std::to_string(watch_->framesRun()) + ".png");
-    if (IMG_SavePNG(s, file.c_str()) == 0) {
+    if (const auto err = WritePng(file, ArgbPixels{s->pixels, s->w, s->h, s->pitch})) {
+        std::fprintf(stderr, "catalogue: %s\n", err->c_str());
+    } else {
         std::fprintf(stderr, "catalogue: wrote %s\n", file.c_str());
     }
     SDL_FreeSurface(s);

@@ -31,6 +31,7 @@ public:
     // The focused target, if it is still among `targets`.
     std::optional<FocusTarget> Current(const std::vector<FocusTarget>& targets) const;
     void Clear() { key_.clear(); }
+    bool empty() const { return key_.empty(); }
 
 private:
     std::string key_;

@@ -18,7 +18,7 @@ void HostNotices::Show(Notice notice) {
 
 void HostNotices::Confirm(std::string english, double seconds) {
     confirmation_ = std::move(english);
-    confirmUntil_ = clock_() + static_cast<std::int64_t>(seconds * 1e9);
+    confirmUntil_ = clock_() + standins::Seconds(seconds);
     ++shown_;
 }
 
