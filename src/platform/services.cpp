@@ -170,26 +170,10 @@ T& Or(void* service, T& fallback) {
 
 }  // namespace
 
-ServiceScope& ServiceScope::operator=(ServiceScope&& other) noexcept {
-    if (this != &other) {
-        reset();
-        table_ = std::exchange(other.table_, nullptr);
-        slot_ = other.slot_;
-        id_ = other.id_;
-    }
-    return *this;
-}
-
-void ServiceScope::reset() noexcept {
-    if (table_ != nullptr) {
-        std::exchange(table_, nullptr)->Remove(slot_, id_);
-    }
-}
-
 ServiceScope Services::Push(Slot slot, void* service) {
     const std::uint64_t id = nextId_++;
     slots_[slot].push_back(Entry{id, service});
-    return ServiceScope(this, slot, id);
+    return ServiceScope([this, slot, id] { Remove(slot, id); });
 }
 
 void Services::Remove(std::size_t slot, std::uint64_t id) noexcept {

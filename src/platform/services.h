@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/registration.h"
+
 namespace platform {
 
 class Ads;
@@ -14,32 +16,11 @@ class ConsentManager;
 class Files;
 class Gallery;
 class Java;
-class Services;
 
 // One service provided to a services table; it serves until this goes.
-// Move-only. Scopes may be nested and may end in any order: the latest one
-// still alive serves.
-class [[nodiscard]] ServiceScope {
-public:
-    ServiceScope() = default;
-    ServiceScope(ServiceScope&& other) noexcept
-        : table_(std::exchange(other.table_, nullptr)), slot_(other.slot_), id_(other.id_) {}
-    ServiceScope& operator=(ServiceScope&& other) noexcept;
-    ServiceScope(const ServiceScope&) = delete;
-    ServiceScope& operator=(const ServiceScope&) = delete;
-    ~ServiceScope() { reset(); }
-
-    void reset() noexcept;
-
-private:
-    friend class Services;
-    ServiceScope(Services* table, std::size_t slot, std::uint64_t id)
-        : table_(table), slot_(slot), id_(id) {}
-
-    Services* table_ = nullptr;
-    std::size_t slot_ = 0;
-    std::uint64_t id_ = 0;
-};
+// Scopes may be nested and may end in any order: the latest one still alive
+// serves.
+using ServiceScope = Registration;
 
 // Scopes that end in reverse order of their making, when this goes or on clear().
 class ServiceScopes {
@@ -91,7 +72,6 @@ public:
     std::vector<std::string> Missing() const;
 
 private:
-    friend class ServiceScope;
     enum Slot : std::size_t { kAds, kConsent, kFiles, kJava, kGallery, kAnalytics, kSlots };
     struct Entry {
         std::uint64_t id = 0;
