@@ -104,18 +104,15 @@ public:
             NodeDesc& d = nodes[i];
             if (d.id.empty() && (d.scriptCount > 0 || d.bindingCount > 0)) {
                 d.id = names_.emplace_back("#" + PathOf(static_cast<int>(i)));
+                byId.emplace(d.id, i);
             }
         }
     }
 
     void CheckWiring() {
-        byId.reserve(nodes.size());
         byName.reserve(scripts.size());
         for (std::size_t i = 0; i < nodes.size(); ++i) {
             const NodeDesc& n = nodes[i];
-            if (!n.id.empty()) {
-                byId.emplace(n.id, i);
-            }
             for (std::size_t s = n.firstScript; s < n.firstScript + n.scriptCount; ++s) {
                 if (!byName.emplace(scripts[s].name, s).second) {
                     Error(ScriptAt(s), "/name",
@@ -138,6 +135,7 @@ public:
     std::vector<NodeDesc> nodes;
     std::vector<ScriptDesc> scripts;
     std::vector<BindingDesc> bindings;
+    // Each id to its first node, the made-up ones of anonymous nodes too.
     std::unordered_map<std::string_view, std::size_t> byId;
     std::unordered_map<std::string_view, std::size_t> byName;
 
@@ -299,9 +297,10 @@ private:
                                                      "children", "comment"};
         const auto [id, active, rect, image, rawImage, label, onClick, scriptList, children,
                     comment] = Members(j, kKeys, w);
-        NodeDesc n{.parent = parent, .index = index};
+        // Nothing adds a node before the children, so this stays put.
+        NodeDesc& n = nodes.back();
         n.id = ReadText(id, w, "/id");
-        if (!n.id.empty() && !ids_.emplace(n.id, self).second) {
+        if (!n.id.empty() && !byId.emplace(n.id, self).second) {
             Error(w, "/id", "node id \"" + std::string(n.id) + "\" is used twice");
         }
         n.active = ReadFlag(active, w, "/active").value_or(true);
@@ -402,7 +401,6 @@ private:
             }
         }
         n.bindingCount = bindings.size() - n.firstBinding;
-        nodes[self] = std::move(n);
         if (children) {
             if (!children->isArray()) {
                 Error(w, "/children", "must be a list of nodes");
@@ -587,7 +585,6 @@ private:
 
     std::string source_;
     const platform::ScriptRegistry& registry_;
-    std::unordered_map<std::string_view, std::size_t> ids_;
     std::deque<std::string> names_;  // the made-up ids of anonymous nodes
 };
 
