@@ -14,9 +14,11 @@ const T& Require(const Part<T>& part) {
 }
 
 // Setting what is already there is no change: hooks that set a label every
-// frame must not make the window redraw every frame.
-template <class T, class V>
-void Set(Part<T>& part, V T::*field, const V& value) {
+// frame must not make the window redraw every frame. The value may be of
+// another type than the field (a string_view for a string), so no copy is
+// made just to compare.
+template <class T, class V, class U>
+void Set(Part<T>& part, V T::*field, const U& value) {
     if (Require(part).*field == value) {
         return;
     }
@@ -49,7 +51,7 @@ const std::string& Label::text() const {
     return Require(node().label).text;
 }
 void Label::SetText(std::string_view text) const {
-    Set(node().label, &LabelPart::text, std::string(text));
+    Set(node().label, &LabelPart::text, text);
 }
 Color Label::color() const {
     return Require(node().label).color;
