@@ -573,16 +573,4 @@ JsonRef JsonRef::valueAt(std::size_t i) const {
     return JsonRef(*doc_, doc_->members_[value().first + i].value);
 }
 
-std::optional<JsonRef> JsonRef::find(std::string_view key) const {
-    if (!isObject()) {
-        return std::nullopt;
-    }
-    for (std::size_t i = 0; i < size(); ++i) {
-        if (keyAt(i) == key) {
-            return valueAt(i);
-        }
-    }
-    return std::nullopt;
-}
-
 }  // namespace engine

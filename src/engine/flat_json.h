@@ -93,7 +93,6 @@ public:
     JsonRef operator[](std::size_t i) const;
     std::string_view keyAt(std::size_t i) const;
     JsonRef valueAt(std::size_t i) const;
-    std::optional<JsonRef> find(std::string_view key) const;
 
 private:
     const FlatJson::Value& value() const { return doc_->values_[index_]; }

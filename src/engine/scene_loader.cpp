@@ -685,15 +685,6 @@ std::unique_ptr<Scene> Build(const Checker& checker, const std::string& source,
 SceneError::SceneError(std::vector<std::string> errors)
     : std::runtime_error(JoinErrors(errors)), errors_(std::move(errors)) {}
 
-std::optional<platform::SystemLanguage> LanguageOfCode(std::string_view code) {
-    for (const auto& [c, l] : kLabelLanguages) {
-        if (c == code) {
-            return l;
-        }
-    }
-    return std::nullopt;
-}
-
 std::string_view CodeOf(platform::SystemLanguage language) {
     for (const auto& [c, l] : kLabelLanguages) {
         if (l == language) {

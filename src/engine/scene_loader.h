@@ -33,7 +33,6 @@ inline constexpr std::array<std::pair<std::string_view, platform::SystemLanguage
                      {"es", platform::SystemLanguage::Spanish},
                      {"pt", platform::SystemLanguage::Portuguese},
                      {"ar", platform::SystemLanguage::Arabic}}};
-std::optional<platform::SystemLanguage> LanguageOfCode(std::string_view code);
 // The code of a display language, empty for English (and any other).
 std::string_view CodeOf(platform::SystemLanguage language);
 
