@@ -7,6 +7,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/utf8.h"
+
 namespace engine {
 
 // Takes the JSON library's parse events (its own lexer and error messages)
@@ -292,7 +294,7 @@ private:
         return true;
     }
 
-    // One well-formed UTF-8 sequence of two to four bytes, as RFC 3629 has them.
+    // One well-formed UTF-8 sequence of two to four bytes.
     bool Utf8() {
         const auto byte = [this](std::ptrdiff_t i) { return static_cast<unsigned char>(p_[i]); };
         const unsigned char c = byte(0);
@@ -378,22 +380,7 @@ private:
             }
             cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
         }
-        const auto put = [this](unsigned v) { scratch_ += static_cast<char>(v); };
-        if (cp < 0x80) {
-            put(cp);
-        } else if (cp < 0x800) {
-            put(0xC0 | (cp >> 6));
-            put(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            put(0xE0 | (cp >> 12));
-            put(0x80 | ((cp >> 6) & 0x3F));
-            put(0x80 | (cp & 0x3F));
-        } else {
-            put(0xF0 | (cp >> 18));
-            put(0x80 | ((cp >> 12) & 0x3F));
-            put(0x80 | ((cp >> 6) & 0x3F));
-            put(0x80 | (cp & 0x3F));
-        }
+        platform::AppendUtf8(scratch_, static_cast<char32_t>(cp));
         return true;
     }
 

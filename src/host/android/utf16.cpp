@@ -1,28 +1,8 @@
 #include "host/android/utf16.h"
 
+#include "platform/utf8.h"
+
 namespace android {
-namespace {
-
-void Append(std::string& out, char32_t c) {
-    auto byte = [&out](char32_t b) { out.push_back(static_cast<char>(b)); };
-    if (c < 0x80) {
-        byte(c);
-    } else if (c < 0x800) {
-        byte(0xC0 | (c >> 6));
-        byte(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        byte(0xE0 | (c >> 12));
-        byte(0x80 | ((c >> 6) & 0x3F));
-        byte(0x80 | (c & 0x3F));
-    } else {
-        byte(0xF0 | (c >> 18));
-        byte(0x80 | ((c >> 12) & 0x3F));
-        byte(0x80 | ((c >> 6) & 0x3F));
-        byte(0x80 | (c & 0x3F));
-    }
-}
-
-}  // namespace
 
 bool Utf8ToUtf16(std::string_view utf8, std::u16string& out) {
     out.clear();
@@ -82,12 +62,12 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
         const char32_t unit = utf16[i];
         if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
             utf16[i + 1] <= 0xDFFF) {
-            Append(out, 0x10000 + ((unit - 0xD800) << 10) + (utf16[i + 1] - 0xDC00u));
+            platform::AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (utf16[i + 1] - 0xDC00u));
             ++i;
         } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-            Append(out, 0xFFFD);
+            platform::AppendUtf8(out, 0xFFFD);
         } else {
-            Append(out, unit);
+            platform::AppendUtf8(out, unit);
         }
     }
     return out;
