@@ -40,7 +40,7 @@ void SequenceRunner::Resume(const Entry& entry, std::int64_t frame, std::int64_t
     }
     state->resuming = false;
     if (state->stopAsked) {
-        const platform::Sequence stopped = std::move(state->sequence);
+        state->Destroy();
     }
 }
 
@@ -79,7 +79,7 @@ void SequenceRunner::StopAll() {
                      std::make_move_iterator(started_.end()));
         started_.clear();
         for (Entry& e : dying) {
-            const platform::Sequence stopped = std::move(e.state_->sequence);
+            e.state_->Destroy();
         }
     }
 }

@@ -33,7 +33,7 @@ void SequenceHandle::Stop() {
         state->stopAsked = true;
         return;
     }
-    const Sequence stopped = std::move(state->sequence);
+    state->Destroy();
 }
 
 bool Sequence::ReadyToResume(std::int64_t frame, std::int64_t nowNanos) const {

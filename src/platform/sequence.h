@@ -105,6 +105,10 @@ namespace detail {
 
 // One started sequence, shared by the engine that runs it and its handles.
 struct SequenceState {
+    // Destroys the coroutine now. It is moved out first, so what its locals'
+    // destructors do (stop or ask about this sequence) finds it already done.
+    void Destroy() { const Sequence stopped = std::move(sequence); }
+
     Sequence sequence;
     bool resuming = false;   // its coroutine runs right now
     bool stopAsked = false;  // stop it as soon as it waits
