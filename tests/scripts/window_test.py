@@ -88,19 +88,22 @@ class Window:
              "--screenshots", self.shots, "--log", self.log, "--lang", "English",
              "--consent-zone", "none", "--load-seconds", "0.2", "--video-seconds", "4", "--stats"],
             stdout=subprocess.DEVNULL, stderr=self.err, env=env)
-        self.id = None
+        assert self.window(), "no window"
+
+    def window(self):
+        # Looked up afresh each time: the renderer may recreate the window after
+        # it first shows, so an id found early can be gone by the next key.
         for _ in range(100):
-            out = subprocess.run(["xdotool", "search", "--pid", str(self.proc.pid)], capture_output=True,
-                                 text=True).stdout.split()
+            out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid)],
+                                 capture_output=True, text=True).stdout.split()
             if out:
-                self.id = out[0]
-                break
+                return out[-1]
             time.sleep(0.1)
-        assert self.id, "no window"
+        return None
 
     def keys(self, *names):
         for n in names:
-            subprocess.run(["xdotool", "key", "--window", self.id, n], check=True)
+            subprocess.run(["xdotool", "key", "--window", self.window(), n], check=True)
             time.sleep(0.15)
 
     def shot(self):
