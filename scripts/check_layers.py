@@ -13,6 +13,10 @@ docs/architecture.md:
 A script folder includes another only through the headers listed for that
 pair in CROSS_SCRIPT.
 
+SDL's and JNI's headers (<SDL*.h>, <jni.h>) are included only by the .cpp
+files of the folders in OUTSIDE_HEADERS, and by no header but those listed
+in HEADERS_WITH_OUTSIDE.
+
 A test is held to the layers its test binary links (tests/CMakeLists.txt):
 the engine's and the boundary's tests to those two, host/common's to itself,
 the scripts' and the sim's to everything but the desktop and its stand-ins.
@@ -63,6 +67,20 @@ CROSS_SCRIPT = {
     ("skins", "menu"): {"menu/main_menu.h"},
 }
 
+# The folders whose .cpp files may include a library the app's own headers
+# hide, by the include's name.
+OUTSIDE_HEADERS = {
+    "SDL": ("host/desktop", "app/desktop"),
+    "jni": ("host/android",),
+}
+# The headers that include one anyway, and why.
+HEADERS_WITH_OUTSIDE = {
+    # JniJava is made from a JavaVM* and a jobject; JNI's types are typedefs
+    # of private names that differ between its C and C++ forms (and between
+    # JDKs), so they cannot be declared ahead.
+    "host/android/jni_java.h": "jni",
+}
+
 EVERYTHING = {"platform", "scripts", "engine", "host/common", "host/standins", "host/sim",
               "host/desktop", "host/other", "app"}
 ON_THE_SIM = EVERYTHING - {"host/standins", "host/desktop", "host/other"}
@@ -80,6 +98,7 @@ def test_allowed(own):
 
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+OUTSIDE = re.compile(r'^\s*#\s*include\s+<(?:SDL2/)?(SDL|jni)\w*\.h>')
 
 
 def layer_of(path):
@@ -125,6 +144,29 @@ def support_layers(root):
     return reached
 
 
+def outside_faults(rel, path, shown):
+    """Includes of SDL or JNI in a file of src/ (`rel`, relative to it) that may not have them."""
+    faults = []
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for number, line in enumerate(f, 1):
+            m = OUTSIDE.match(line)
+            if not m:
+                continue
+            library = m.group(1)
+            folders = OUTSIDE_HEADERS[library]
+            if rel.endswith(".h"):
+                if HEADERS_WITH_OUTSIDE.get(rel) == library:
+                    continue
+                why = "a header may not include %s (declare its types ahead, or list it in " \
+                      "HEADERS_WITH_OUTSIDE)" % library
+            elif any(rel.startswith(folder + "/") for folder in folders):
+                continue
+            else:
+                why = "only the .cpp files of %s may include %s" % (", ".join(folders), library)
+            faults.append("%s:%d: %s (%s)" % (shown, number, why, line.strip()))
+    return faults
+
+
 def cross_script_fault(folder, target):
     """Why a script folder may not include `target` of another script folder, or None."""
     own = folder.split("/")[0]
@@ -147,6 +189,12 @@ def check(root):
             rel_folder = os.path.relpath(folder, base).replace(os.sep, "/")
             if top == "tests" and (rel_folder.split("/")[0] in ("fixtures", "support")):
                 continue
+            if top == "src":
+                for name in sorted(files):
+                    if name.endswith((".h", ".cpp")):
+                        path = os.path.join(folder, name)
+                        shown = os.path.relpath(path, root).replace(os.sep, "/")
+                        faults.extend(outside_faults(rel_folder + "/" + name, path, shown))
             own = layer_of(rel_folder + "/x")
             if own is None:
                 continue

@@ -1,5 +1,7 @@
 #include "app/desktop/shot_command.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>

@@ -1,5 +1,7 @@
 #pragma once
 
+// JniJava is made from JNI's own types, which cannot be declared ahead
+// (docs/architecture.md).
 #include <jni.h>
 
 #include <cstdint>

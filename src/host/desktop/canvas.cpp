@@ -1,5 +1,6 @@
 #include "host/desktop/canvas.h"
 
+#include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -38,6 +39,22 @@ PixelBox Inside(const SDL_FRect& r) {
 }
 
 }  // namespace
+
+// How a picture is drawn: what of which texture goes where.
+struct Canvas::PicturePlan {
+    SDL_Texture* texture = nullptr;  // null: a plain box
+    bool opaque = false;             // the texture has no transparent pixel
+    SDL_Rect src{};
+    SDL_FRect dst{};
+    bool flip = false;  // copied flipped left to right
+    host::Box shown;    // the part of the box it shows
+    NodeInk ink;
+};
+
+struct Canvas::TextPlan {
+    const TextRenderer::Texture* texture = nullptr;
+    SDL_FRect dst{};
+};
 
 PictureCache::PictureCache(std::filesystem::path folder,
                            std::function<void(const std::string&)> reportError)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <SDL.h>
-
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -13,6 +11,7 @@
 
 #include "host/common/layout.h"
 #include "host/desktop/pixel_box.h"
+#include "host/desktop/sdl_types.h"
 #include "host/desktop/text_renderer.h"
 #include "host/standins/overlay_canvas.h"
 #include "platform/color.h"
@@ -130,22 +129,11 @@ public:
     void RecordTexts(std::vector<DrawnText>* into) { texts_ = into; }
 
 private:
-    // How a picture is drawn: what of which texture goes where.
-    struct PicturePlan {
-        SDL_Texture* texture = nullptr;  // null: a plain box
-        bool opaque = false;             // the texture has no transparent pixel
-        SDL_Rect src{};
-        SDL_FRect dst{};
-        bool flip = false;  // copied flipped left to right
-        host::Box shown;    // the part of the box it shows
-        NodeInk ink;
-    };
+    // How a picture and a text are drawn (canvas.cpp).
+    struct PicturePlan;
+    struct TextPlan;
     bool Plan(const host::Box& box, const std::string& name, const platform::Color& color,
               float fill, bool fromRight, bool mirrored, PicturePlan& plan);
-    struct TextPlan {
-        const TextRenderer::Texture* texture = nullptr;
-        SDL_FRect dst{};
-    };
     bool Plan(const host::Box& box, std::string_view text, float size, const platform::Color& color,
               platform::TextAlign align, bool wrap, TextPlan& plan);
     void AddInk(const PixelBox& box) {

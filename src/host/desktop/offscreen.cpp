@@ -1,5 +1,6 @@
 #include "host/desktop/offscreen.h"
 
+#include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <SDL.h>
-
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -12,6 +10,7 @@
 
 #include "host/desktop/canvas.h"
 #include "host/desktop/png_writer.h"
+#include "host/desktop/sdl_types.h"
 #include "host/desktop/text_renderer.h"
 
 namespace desktop {

@@ -1,5 +1,8 @@
 #include "host/desktop/text_renderer.h"
 
+#include <SDL.h>
+#include <SDL_ttf.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -13,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/desktop/sdl_types.h"
 #include "host/desktop/text_runs.h"
 #include "platform/node.h"
 

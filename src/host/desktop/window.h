@@ -1,10 +1,9 @@
 #pragma once
 
-#include <SDL.h>
-
 #include <filesystem>
 #include <memory>
 
+#include "host/desktop/sdl_types.h"
 #include "host/desktop/text_renderer.h"
 
 namespace desktop {
