@@ -1,5 +1,6 @@
 #include "engine/scene_loader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/flat_json.h"
+#include "engine/scene_keys.h"  // generated from scene_keys.json
 #include "platform/color.h"
 #include "platform/regular_file.h"
 
@@ -78,15 +80,7 @@ public:
             Error(Where{}, "", "a scene is a JSON object with a \"nodes\" list");
             return;
         }
-        std::optional<JsonRef> list;
-        for (std::size_t i = 0; i < doc.size(); ++i) {
-            const std::string_view key = doc.keyAt(i);
-            if (key == "nodes") {
-                list = doc.valueAt(i);
-            } else if (key != "comment") {
-                Unknown(Where{}, key);
-            }
-        }
+        const std::optional<JsonRef> list = Members<scene_keys::Scene>(doc, Where{}).nodes;
         if (!list || !list->isArray()) {
             Error(Where{}, "/nodes", "missing list of nodes");
             return;
@@ -183,25 +177,24 @@ private:
                      .index = bindings[b].index};
     }
 
-    // Sorts the members of `obj` into `slots` by the position of their key in
-    // `keys`; any other key is an error.
-    template <std::size_t N>
-    std::array<std::optional<JsonRef>, N> Members(JsonRef obj, const std::string_view (&keys)[N],
-                                                  const Where& w) {
-        std::array<std::optional<JsonRef>, N> slots;
+    // The members of `obj` by their keys, into the place's struct (one
+    // member per key of src/engine/scene_keys.json); any other key is an
+    // error. Of two equal keys the last one counts.
+    template <class Place>
+    Place Members(JsonRef obj, const Where& w) {
+        const auto& keys = scene_keys::KeysOf<Place>::all;
+        Place members;
         for (std::size_t i = 0; i < obj.size(); ++i) {
             const std::string_view key = obj.keyAt(i);
-            std::size_t k = 0;
-            while (k < N && keys[k] != key) {
-                ++k;
-            }
-            if (k == N) {
+            const auto* k = std::find_if(std::begin(keys), std::end(keys),
+                                         [key](const auto& listed) { return listed.name == key; });
+            if (k == std::end(keys)) {
                 Unknown(w, key);
             } else {
-                slots[k] = obj.valueAt(i);
+                members.*(k->member) = obj.valueAt(i);
             }
         }
-        return slots;
+        return members;
     }
 
     std::optional<platform::Color> ReadColor(JsonRef j, const Where& w, std::string_view tail) {
@@ -279,6 +272,78 @@ private:
         return j->boolean();
     }
 
+    // Each part's keys, read into the part (the keys of the list's place).
+    std::optional<platform::Rect> ReadRect(JsonRef j, const Where& r) {
+        if (!j.isObject()) {
+            Error(r, "", "must be an object");
+            return std::nullopt;
+        }
+        const auto k = Members<scene_keys::Rect>(j, r);
+        platform::Rect v;
+        v.position.x = ReadNumber(k.x, 0, r, "/x");
+        v.position.y = ReadNumber(k.y, 0, r, "/y");
+        v.width = ReadNumber(k.w, 0, r, "/w");
+        v.height = ReadNumber(k.h, 0, r, "/h");
+        return v;
+    }
+
+    std::optional<platform::ImagePart> ReadImage(JsonRef j, const Where& r) {
+        if (!j.isObject()) {
+            Error(r, "", "must be an object");
+            return std::nullopt;
+        }
+        const auto k = Members<scene_keys::Image>(j, r);
+        platform::ImagePart p;
+        if (k.color) {
+            p.color = ReadColor(*k.color, r, "/color").value_or(p.color);
+        }
+        p.sprite = ReadText(k.sprite, r, "/sprite");
+        p.fill = ReadNumber(k.fill, 1.0F, r, "/fill");
+        p.directional = ReadFlag(k.directional, r, "/directional").value_or(false);
+        return p;
+    }
+
+    std::optional<platform::RawImagePart> ReadRawImage(JsonRef j, const Where& r) {
+        if (!j.isObject()) {
+            Error(r, "", "must be an object");
+            return std::nullopt;
+        }
+        const auto k = Members<scene_keys::RawImage>(j, r);
+        platform::RawImagePart p;
+        if (k.color) {
+            p.color = ReadColor(*k.color, r, "/color").value_or(p.color);
+        }
+        p.texture = ReadText(k.texture, r, "/texture");
+        return p;
+    }
+
+    std::optional<platform::LabelPart> ReadLabel(JsonRef j, const Where& r, NodeDesc& n) {
+        if (!j.isObject()) {
+            Error(r, "", "must be an object");
+            return std::nullopt;
+        }
+        const auto k = Members<scene_keys::Label>(j, r);
+        platform::LabelPart p;
+        p.text = ReadText(k.text, r, "/text");
+        if (k.texts) {
+            ReadTexts(*k.texts, r, n);
+        }
+        if (k.color) {
+            p.color = ReadColor(*k.color, r, "/color").value_or(p.color);
+        }
+        p.size = ReadNumber(k.size, p.size, r, "/size");
+        const std::string_view a = ReadText(k.align, r, "/align");
+        if (a == "left") {
+            p.align = platform::TextAlign::Left;
+        } else if (a == "right") {
+            p.align = platform::TextAlign::Right;
+        } else if (!a.empty() && a != "center") {
+            Error(r, "/align", "must be left, center or right");
+        }
+        p.wrap = ReadFlag(k.wrap, r, "/wrap").value_or(p.wrap);
+        return p;
+    }
+
     void ReadNode(JsonRef j, int parent, std::size_t index, int depth) {
         const auto self = nodes.size();
         nodes.push_back(NodeDesc{.parent = parent, .index = index});
@@ -291,123 +356,54 @@ private:
             Error(w, "", "nodes nest deeper than " + std::to_string(kMaxDepth) + " levels");
             return;
         }
-        static constexpr std::string_view kKeys[] = {"id",       "active", "rect",    "image",
-                                                     "rawImage", "label",  "onClick", "scripts",
-                                                     "children", "comment"};
-        const auto [id, active, rect, image, rawImage, label, onClick, scriptList, children,
-                    comment] = Members(j, kKeys, w);
+        const auto k = Members<scene_keys::Node>(j, w);
         // Nothing adds a node before the children, so this stays put.
         NodeDesc& n = nodes.back();
-        n.id = ReadText(id, w, "/id");
+        n.id = ReadText(k.id, w, "/id");
         if (!n.id.empty() && !byId.emplace(n.id, self).second) {
             Error(w, "/id", "node id \"" + std::string(n.id) + "\" is used twice");
         }
-        n.active = ReadFlag(active, w, "/active").value_or(true);
-        if (rect) {
-            const Where r{.node = w.node, .part = "/rect"};
-            if (!rect->isObject()) {
-                Error(r, "", "must be an object");
-            } else {
-                static constexpr std::string_view kRect[] = {"x", "y", "w", "h"};
-                const auto [x, y, width, height] = Members(*rect, kRect, r);
-                platform::Rect v;
-                v.position.x = ReadNumber(x, 0, r, "/x");
-                v.position.y = ReadNumber(y, 0, r, "/y");
-                v.width = ReadNumber(width, 0, r, "/w");
-                v.height = ReadNumber(height, 0, r, "/h");
-                n.rect = v;
-            }
+        n.active = ReadFlag(k.active, w, "/active").value_or(true);
+        if (k.rect) {
+            n.rect = ReadRect(*k.rect, Where{.node = w.node, .part = "/rect"});
         }
-        if (image) {
-            const Where r{.node = w.node, .part = "/image"};
-            if (!image->isObject()) {
-                Error(r, "", "must be an object");
-            } else {
-                static constexpr std::string_view kImage[] = {"color", "sprite", "fill",
-                                                              "directional"};
-                const auto [color, sprite, fill, directional] = Members(*image, kImage, r);
-                platform::ImagePart p;
-                if (color) {
-                    p.color = ReadColor(*color, r, "/color").value_or(p.color);
-                }
-                p.sprite = ReadText(sprite, r, "/sprite");
-                p.fill = ReadNumber(fill, 1.0F, r, "/fill");
-                p.directional = ReadFlag(directional, r, "/directional").value_or(false);
-                n.image = std::move(p);
-            }
+        if (k.image) {
+            n.image = ReadImage(*k.image, Where{.node = w.node, .part = "/image"});
         }
-        if (rawImage) {
-            const Where r{.node = w.node, .part = "/rawImage"};
-            if (!rawImage->isObject()) {
-                Error(r, "", "must be an object");
-            } else {
-                static constexpr std::string_view kRaw[] = {"color", "texture"};
-                const auto [color, texture] = Members(*rawImage, kRaw, r);
-                platform::RawImagePart p;
-                if (color) {
-                    p.color = ReadColor(*color, r, "/color").value_or(p.color);
-                }
-                p.texture = ReadText(texture, r, "/texture");
-                n.rawImage = std::move(p);
-            }
+        if (k.rawImage) {
+            n.rawImage = ReadRawImage(*k.rawImage, Where{.node = w.node, .part = "/rawImage"});
         }
-        if (label) {
-            const Where r{.node = w.node, .part = "/label"};
-            if (!label->isObject()) {
-                Error(r, "", "must be an object");
-            } else {
-                static constexpr std::string_view kLabel[] = {"text", "texts", "color",
-                                                              "size", "align", "wrap"};
-                const auto [text, texts, color, size, align, wrap] = Members(*label, kLabel, r);
-                platform::LabelPart p;
-                p.text = ReadText(text, r, "/text");
-                if (texts) {
-                    ReadTexts(*texts, r, n);
-                }
-                if (color) {
-                    p.color = ReadColor(*color, r, "/color").value_or(p.color);
-                }
-                p.size = ReadNumber(size, p.size, r, "/size");
-                const std::string_view a = ReadText(align, r, "/align");
-                if (a == "left") {
-                    p.align = platform::TextAlign::Left;
-                } else if (a == "right") {
-                    p.align = platform::TextAlign::Right;
-                } else if (!a.empty() && a != "center") {
-                    Error(r, "/align", "must be left, center or right");
-                }
-                p.wrap = ReadFlag(wrap, r, "/wrap").value_or(p.wrap);
-                n.label = std::move(p);
-            }
+        if (k.label) {
+            n.label = ReadLabel(*k.label, Where{.node = w.node, .part = "/label"}, n);
         }
         n.firstScript = scripts.size();
-        if (scriptList) {
-            if (!scriptList->isArray()) {
+        if (k.scripts) {
+            if (!k.scripts->isArray()) {
                 Error(w, "/scripts", "must be a list");
             } else {
-                for (std::size_t i = 0; i < scriptList->size(); ++i) {
-                    ReadScript((*scriptList)[i], self, i);
+                for (std::size_t i = 0; i < k.scripts->size(); ++i) {
+                    ReadScript((*k.scripts)[i], self, i);
                 }
             }
         }
         n.scriptCount = scripts.size() - n.firstScript;
         n.firstBinding = bindings.size();
-        if (onClick) {
-            if (!onClick->isArray()) {
+        if (k.onClick) {
+            if (!k.onClick->isArray()) {
                 Error(w, "/onClick", "must be a list of bindings");
             } else {
-                for (std::size_t i = 0; i < onClick->size(); ++i) {
-                    ReadBinding((*onClick)[i], self, i);
+                for (std::size_t i = 0; i < k.onClick->size(); ++i) {
+                    ReadBinding((*k.onClick)[i], self, i);
                 }
             }
         }
         n.bindingCount = bindings.size() - n.firstBinding;
-        if (children) {
-            if (!children->isArray()) {
+        if (k.children) {
+            if (!k.children->isArray()) {
                 Error(w, "/children", "must be a list of nodes");
             } else {
-                for (std::size_t i = 0; i < children->size(); ++i) {
-                    ReadNode((*children)[i], static_cast<int>(self), i, depth + 1);
+                for (std::size_t i = 0; i < k.children->size(); ++i) {
+                    ReadNode((*k.children)[i], static_cast<int>(self), i, depth + 1);
                 }
             }
         }
@@ -421,16 +417,15 @@ private:
             scripts.push_back(s);
             return;
         }
-        static constexpr std::string_view kKeys[] = {"type", "name", "fields", "comment"};
-        const auto [type, name, fields, comment] = Members(j, kKeys, w);
-        s.type = ReadText(type, w, "/type");
-        s.name = ReadText(name, w, "/name");
+        const auto k = Members<scene_keys::Script>(j, w);
+        s.type = ReadText(k.type, w, "/type");
+        s.name = ReadText(k.name, w, "/name");
         if (s.name.empty()) {
             s.name = s.type;
         }
-        if (fields) {
-            if (fields->isObject()) {
-                s.fields = fields;
+        if (k.fields) {
+            if (k.fields->isObject()) {
+                s.fields = k.fields;
             } else {
                 Error(w, "/fields", "must be an object of field names");
             }
@@ -446,11 +441,10 @@ private:
             bindings.push_back(b);
             return;
         }
-        static constexpr std::string_view kKeys[] = {"script", "handler", "arg", "comment"};
-        const auto [script, handler, arg, comment] = Members(j, kKeys, w);
-        b.script = ReadText(script, w, "/script");
-        b.handler = ReadText(handler, w, "/handler");
-        b.arg = arg;
+        const auto k = Members<scene_keys::Binding>(j, w);
+        b.script = ReadText(k.script, w, "/script");
+        b.handler = ReadText(k.handler, w, "/handler");
+        b.arg = k.arg;
         bindings.push_back(b);
     }
 

@@ -7,11 +7,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
+#include "engine/scene_keys.h"
 #include "support/recorder.h"
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 
@@ -85,6 +89,56 @@ TEST(SceneLoader, BadJsonAndBadShapesAreRefused) {
     EXPECT_THAT(Errors(R"({"nodes": [{"id": "a", "colour": 1, "label": {"color": "red"}}]})"),
                 ElementsAre("s.json: /nodes/0/colour: unknown key \"colour\"",
                             "s.json: /nodes/0/label/color: not a colour: \"red\""));
+}
+
+// The loader reads every key of the list (src/engine/scene_keys.json) where
+// the list puts it: a listed key is never "unknown", and a value of the wrong
+// kind is refused at the key's own position, so a key listed but left unread
+// fails here.
+TEST(SceneLoader, ReadsEveryKeyOfTheList) {
+    // Where each place sits in a scene ("@" is the key), and its position.
+    const std::map<std::string_view, std::pair<std::string, std::string>> places = {
+        {"scene", {R"({"nodes": [], @})", ""}},
+        {"node", {R"({"nodes": [{@}]})", "/nodes/0"}},
+        {"rect", {R"({"nodes": [{"rect": {@}}]})", "/nodes/0/rect"}},
+        {"image", {R"({"nodes": [{"image": {@}}]})", "/nodes/0/image"}},
+        {"rawImage", {R"({"nodes": [{"rawImage": {@}}]})", "/nodes/0/rawImage"}},
+        {"label", {R"({"nodes": [{"label": {@}}]})", "/nodes/0/label"}},
+        {"script", {R"({"nodes": [{"scripts": [{@}]}]})", "/nodes/0/scripts/0"}},
+        {"binding", {R"({"nodes": [{"onClick": [{@}]}]})", "/nodes/0/onClick/0"}},
+    };
+    using engine::scene_keys::Value;
+    const auto wrong = [](Value v) -> std::string {
+        switch (v) {
+            case Value::Flag:
+            case Value::Number: return R"("x")";
+            case Value::Text:
+            case Value::Colour:
+            case Value::Object:
+            case Value::List: return "5";
+            case Value::Any: return "[1, {}]";
+        }
+        return "";
+    };
+    std::size_t keys = 0;
+    engine::scene_keys::ForEachPlace([&](auto place) {
+        const auto it = places.find(place.place);
+        ASSERT_NE(it, places.end()) << "no scene here for the place \"" << place.place << "\"";
+        const auto& [scene, at] = it->second;
+        for (const auto& key : place.all) {
+            ++keys;
+            std::string text = scene;
+            text.replace(text.find('@'), 1,
+                         "\"" + std::string(key.name) + "\": " + wrong(key.value));
+            const auto errors = Errors(text);
+            EXPECT_THAT(errors, Not(Contains(HasSubstr("unknown key")))) << text;
+            if (key.value != Value::Any) {
+                const std::string position = "s.json: " + at + "/" + std::string(key.name) + ": ";
+                EXPECT_THAT(errors, Contains(::testing::StartsWith(position))) << text;
+            }
+        }
+    });
+    EXPECT_GT(keys, 0U);
 }
 
 // Whatever the bytes, a scene is built or refused with the file, a position

@@ -1,9 +1,10 @@
 #!/bin/sh
 # The scene generator lays out a content folder from its record: the shipped
-# scenes are what it writes, and a folder whose page 16 serves add-on 4 gets
-# that add-on's name, picture and description there, its install choosing
-# add-on 4 and copying the chosen one; the check agrees, and names a page
-# whose button still copies add-on 2.
+# scenes are exactly what it writes (no file more or less, byte for byte),
+# and a folder whose page 16 serves add-on 4 gets that add-on's name, picture
+# and description there, its install choosing add-on 4 and copying the
+# chosen one; the check agrees, and names a page whose button still copies
+# add-on 2.
 #
 #   scenes_from_the_record.sh CATALOGUE SOURCE_DIR WORK_DIR
 set -eu
@@ -13,10 +14,17 @@ work=$3
 rm -rf "$work"
 mkdir -p "$work"
 cp -r "$src/content" "$work/shipped"
+rm -f "$work"/shipped/scenes/*.json
 (cd "$src" && python3 tools/scenegen/make_scenes.py "$work/shipped")
 for f in "$src"/content/scenes/*.json; do
     cmp -s "$f" "$work/shipped/scenes/$(basename "$f")" || {
         echo "$(basename "$f") is not what tools/scenegen/make_scenes.py writes; run it" >&2
+        exit 1
+    }
+done
+for f in "$work"/shipped/scenes/*.json; do
+    [ -f "$src/content/scenes/$(basename "$f")" ] || {
+        echo "tools/scenegen/make_scenes.py writes $(basename "$f"), which content/scenes lacks; run it" >&2
         exit 1
     }
 done

@@ -10,12 +10,17 @@ Nothing of a catalogue is written here: the add-on names and descriptions come
 from CONTENT/catalogue.json's record, the add-on each express page serves from
 its "expressPages", which skins there are from its Skin1 ... Skin4, and the
 game version each add-on needs from its packs.
+
+Every key it writes is one of src/engine/scene_keys.json, the one list of
+scene keys the loader reads too: a key not in it is refused, naming the key
+and its node (scene_keys.py).
 """
 import json
 import os
 import sys
 
 import captions as caption_texts
+import scene_keys
 from captions import ALBUM, ALBUM_UNBROKEN, needs, texts
 
 CONTENT = sys.argv[1] if len(sys.argv) > 1 else "content"
@@ -44,14 +49,22 @@ BODY = 42
 CONTROL = 150
 
 
+# A node's keys in the order they are written: the list's (src/engine/scene_keys.json).
+NODE_KEYS = scene_keys.by_place()["node"]
+
+
 def node(id=None, x=0, y=0, w=W, h=H, active=True, **parts):
+    for key in parts:
+        if key not in NODE_KEYS:
+            raise ValueError("node %s: node key \"%s\" is not a scene key (%s lists the keys)" %
+                             ("\"%s\"" % id if id else "without an id", key, scene_keys.SHOWN))
     n = {}
     if id:
         n["id"] = id
     if not active:
         n["active"] = False
     n["rect"] = {"x": x, "y": y, "w": w, "h": h}
-    for key in ("image", "rawImage", "label", "onClick", "scripts", "children", "comment"):
+    for key in NODE_KEYS:
         if key in parts:
             n[key] = parts[key]
     return n
@@ -199,6 +212,8 @@ def localise(n):
 
 def write(number, name, doc):
     localise(doc)
+    # A key the loader does not know would make the scene refused: say so here.
+    scene_keys.check(doc, "%d-%s" % (number, name))
     path = os.path.join(CONTENT, "scenes", "%d-%s.json" % (number, name))
     with open(path, "w", encoding="utf-8") as f:
         json.dump(doc, f, ensure_ascii=False, indent=1)
