@@ -404,6 +404,42 @@ void Canvas::Text(const host::Box& box, std::string_view text, float size, const
     AddInk(Around(plan.dst));
 }
 
+namespace {
+
+// How a node's parts are drawn, read from the parts in this one place:
+// Canvas::Node draws them and Canvas::InkOf says what that drawing covers
+// (the window redraws only changed boxes and skips what an opaque one
+// hides), so the two cannot read a part differently.
+struct PictureOf {
+    const std::string& name;
+    platform::Color color;
+    float fill = 1.0F;
+    bool fromRight = false;
+    bool mirrored = false;
+};
+
+PictureOf Drawn(const platform::ImagePart& i) {
+    return PictureOf{i.sprite, i.color, i.fill, i.rightToLeft, i.rightToLeft && i.directional};
+}
+
+PictureOf Drawn(const platform::RawImagePart& r) {
+    return PictureOf{.name = r.texture, .color = r.color};
+}
+
+struct TextOf {
+    const std::string& text;
+    float size;
+    platform::Color color;
+    platform::TextAlign align;
+    bool wrap;
+};
+
+TextOf Drawn(const platform::LabelPart& l) {
+    return TextOf{l.text, l.size, l.color, l.align, l.wrap};
+}
+
+}  // namespace
+
 Canvas::NodeInk Canvas::InkOf(const platform::Node& node, const host::Box& box) {
     NodeInk out;
     const auto add = [&out](const PicturePlan& plan) {
@@ -412,39 +448,39 @@ Canvas::NodeInk Canvas::InkOf(const platform::Node& node, const host::Box& box) 
             out.opaque = plan.ink.opaque;
         }
     };
-    if (node.image) {
-        const platform::ImagePart& i = *node.image;
-        if (PicturePlan plan; Plan(box, i.sprite, i.color, i.fill, i.rightToLeft,
-                                   i.rightToLeft && i.directional, plan)) {
-            add(plan);
+    const auto plan = [&](const PictureOf& p) {
+        if (PicturePlan drawn; Plan(box, p.name, p.color, p.fill, p.fromRight, p.mirrored, drawn)) {
+            add(drawn);
         }
+    };
+    if (node.image) {
+        plan(Drawn(*node.image));
     }
     if (node.rawImage) {
-        if (PicturePlan plan;
-            Plan(box, node.rawImage->texture, node.rawImage->color, 1.0F, false, false, plan)) {
-            add(plan);
-        }
+        plan(Drawn(*node.rawImage));
     }
     if (node.label) {
-        const auto& l = *node.label;
-        if (TextPlan plan; Plan(box, l.text, l.size, l.color, l.align, l.wrap, plan)) {
-            out.ink = out.ink.Union(Around(plan.dst));
+        const TextOf t = Drawn(*node.label);
+        if (TextPlan drawn; Plan(box, t.text, t.size, t.color, t.align, t.wrap, drawn)) {
+            out.ink = out.ink.Union(Around(drawn.dst));
         }
     }
     return out;
 }
 
 void Canvas::Node(const platform::Node& node, const host::Box& box) {
+    const auto draw = [&](const PictureOf& p) {
+        Picture(box, p.name, p.color, p.fill, p.fromRight, p.mirrored);
+    };
     if (node.image) {
-        const platform::ImagePart& i = *node.image;
-        Picture(box, i.sprite, i.color, i.fill, i.rightToLeft, i.rightToLeft && i.directional);
+        draw(Drawn(*node.image));
     }
     if (node.rawImage) {
-        Picture(box, node.rawImage->texture, node.rawImage->color, 1.0F);
+        draw(Drawn(*node.rawImage));
     }
     if (node.label) {
-        const auto& l = *node.label;
-        Text(box, l.text, l.size, l.color, l.align, l.wrap);
+        const TextOf t = Drawn(*node.label);
+        Text(box, t.text, t.size, t.color, t.align, t.wrap);
     }
 }
 
