@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <limits>
 #include <random>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -124,10 +125,80 @@ void WriteBytes(const std::string& path, int fd, const std::byte* data, std::uin
     }
 }
 
+constexpr std::uint64_t kSlice = 8U << 20U;
+constexpr std::uint64_t kKept = 2 * kSlice;
+
+// A large file goes to the disk while it is still being written: each slice's
+// writeback starts once it is written, and what lies more than kKept behind is
+// waited for and dropped from the page cache. The disk then works while the
+// copy goes on, and the copy holds a few slices of memory, not the whole file,
+// so it neither waits for fresh pages nor pushes other files out of the cache.
+// Durability is the fsync's, as before; this only does its work earlier.
+class WriteBehind {
+public:
+    WriteBehind(const std::string& path, int fd, const WriteFault* fault)
+        : path_(path), fd_(fd), fault_(fault) {}
+
+    // The file now holds its first `end` bytes.
+    void Wrote(std::uint64_t end) {
+        if (!on_ || end - started_ < kSlice || !Range(started_, end, SYNC_FILE_RANGE_WRITE)) {
+            return;
+        }
+        started_ = end;
+        const std::uint64_t upTo = end - std::min(end, kKept);
+        constexpr unsigned kWritten =
+            SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
+        if (upTo > dropped_ && Range(dropped_, upTo, kWritten)) {
+            // Clean now, so the pages can go; a refusal only keeps them.
+            static_cast<void>(::posix_fadvise(fd_, static_cast<off_t>(dropped_),
+                                              static_cast<off_t>(upTo - dropped_),
+                                              POSIX_FADV_DONTNEED));
+            dropped_ = upTo;
+        }
+    }
+
+private:
+    // False where the system has no such call: the fsync then does it all. A
+    // failed writeback must fail the write here: having reported it, the
+    // kernel would not report it again to the fsync.
+    bool Range(std::uint64_t from, std::uint64_t to, unsigned flags) {
+        if (Injected(fault_, WriteStep::Writeback)) {
+            Fail(path_, errno);
+        }
+        if (::sync_file_range(fd_, static_cast<off_t>(from), static_cast<off_t>(to - from),
+                              flags) == 0) {
+            return true;
+        }
+        if (errno == ENOSYS || errno == EINVAL || errno == ESPIPE || errno == EOPNOTSUPP) {
+            on_ = false;
+            return false;
+        }
+        Fail(path_, errno);
+    }
+
+    const std::string& path_;
+    int fd_;
+    const WriteFault* fault_;
+    bool on_ = true;
+    std::uint64_t started_ = 0;  // bytes whose writeback has started
+    std::uint64_t dropped_ = 0;  // bytes written back and dropped from the cache
+};
+
+void WriteSliced(const std::string& path, int fd, std::span<const std::byte> bytes,
+                 WriteBehind& behind) {
+    for (std::uint64_t done = 0; done < bytes.size();) {
+        const std::uint64_t n = std::min<std::uint64_t>(kSlice, bytes.size() - done);
+        WriteBytes(path, fd, bytes.data() + done, n);
+        done += n;
+        behind.Wrote(done);
+    }
+}
+
 // Plain reads and writes where the kernel cannot copy between the two files.
-void CopyByReading(const std::string& path, int from, int to, std::uint64_t offset,
-                   std::uint64_t size) {
-    std::vector<std::byte> buffer(std::min<std::uint64_t>(size - offset, 1U << 20U));
+void CopyByReading(const std::string& path, int from, int to, std::uint64_t size,
+                   WriteBehind& behind) {
+    std::vector<std::byte> buffer(std::min<std::uint64_t>(size, 1U << 20U));
+    std::uint64_t offset = 0;
     while (offset < size) {
         const std::uint64_t want = std::min<std::uint64_t>(buffer.size(), size - offset);
         const ssize_t n = ::pread(from, buffer.data(), want, static_cast<off_t>(offset));
@@ -143,22 +214,25 @@ void CopyByReading(const std::string& path, int from, int to, std::uint64_t offs
         }
         WriteBytes(path, to, buffer.data(), static_cast<std::uint64_t>(n));
         offset += static_cast<std::uint64_t>(n);
+        behind.Wrote(offset);
     }
 }
 
-void CopyFile(const std::string& path, int from, int to, std::uint64_t size) {
+void CopyFile(const std::string& path, int from, int to, std::uint64_t size, WriteBehind& behind) {
+    // As cp does: a larger read-ahead where the source is not in the cache.
+    static_cast<void>(::posix_fadvise(from, 0, 0, POSIX_FADV_SEQUENTIAL));
     loff_t in = 0;
     while (static_cast<std::uint64_t>(in) < size) {
         const std::uint64_t left = size - static_cast<std::uint64_t>(in);
         const ssize_t n =
-            ::copy_file_range(from, &in, to, nullptr, std::min<std::uint64_t>(left, 1U << 30U), 0);
+            ::copy_file_range(from, &in, to, nullptr, std::min<std::uint64_t>(left, kSlice), 0);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
             }
             if (in == 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL ||
                             errno == EOPNOTSUPP || errno == EBADF)) {
-                CopyByReading(path, from, to, 0, size);
+                CopyByReading(path, from, to, size, behind);
                 return;
             }
             Fail(path, errno);
@@ -167,6 +241,7 @@ void CopyFile(const std::string& path, int from, int to, std::uint64_t size) {
             throw platform::FileError("Cannot write " + BaseName(path) +
                                       ": the source became shorter while it was copied");
         }
+        behind.Wrote(static_cast<std::uint64_t>(in));
     }
 }
 
@@ -209,11 +284,11 @@ void WriteFileAtomically(const std::string& path, const platform::Content& conte
     if (Injected(fault, WriteStep::Write)) {
         Fail(path, errno);
     }
+    WriteBehind behind(path, temp.fd, fault);
     if (const auto* file = dynamic_cast<const FileContent*>(&content)) {
-        CopyFile(path, file->fd(), temp.fd, file->size());
+        CopyFile(path, file->fd(), temp.fd, file->size(), behind);
     } else {
-        const auto bytes = content.bytes();
-        WriteBytes(path, temp.fd, bytes.data(), bytes.size());
+        WriteSliced(path, temp.fd, content.bytes(), behind);
     }
 
     if (Injected(fault, WriteStep::Sync) || ::fsync(temp.fd) != 0) {

@@ -7,8 +7,9 @@
 namespace host {
 
 // The steps of an atomic write, for injecting a failure at one of them
-// (SyncParent is MakeFolders' flush of a new folder's entry).
-enum class WriteStep { CreateTemp, Write, Sync, Close, Rename, SyncFolder, SyncParent };
+// (Writeback: the early writeback of a large file's slices, none below 8 MiB;
+// SyncParent is MakeFolders' flush of a new folder's entry).
+enum class WriteStep { CreateTemp, Write, Writeback, Sync, Close, Rename, SyncFolder, SyncParent };
 
 struct WriteFault {
     WriteStep step = WriteStep::Write;
@@ -17,7 +18,9 @@ struct WriteFault {
 
 // Replaces the file at `path` with `content`: writes a temporary file in the
 // same folder, flushes it to disk, renames it over `path` and flushes the
-// folder. File-backed content is copied in the kernel. On failure throws
+// folder. File-backed content is copied in the kernel. A large file's
+// writeback starts while it is written and its written pages leave the page
+// cache, but for the last 16 MiB. On failure throws
 // platform::FileError and leaves no temporary file; before the rename the
 // destination is untouched, after it the destination holds all of `content`.
 // The temporary is ".NAME.tmp-PID-RANDOM" (NAME cut to 200 bytes), locked

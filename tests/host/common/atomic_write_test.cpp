@@ -70,7 +70,8 @@ struct FaultCase {
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) {
-    const char* steps[] = {"create temp", "write", "sync", "close", "rename", "sync folder"};
+    const char* steps[] = {"create temp", "write",  "writeback",  "sync",
+                           "close",       "rename", "sync folder"};
     *os << steps[static_cast<int>(c.step)] << ": " << c.text;
 }
 
@@ -103,6 +104,55 @@ INSTANTIATE_TEST_SUITE_P(
                     FaultCase{WriteStep::Close, EIO, "Input/output error", false},
                     FaultCase{WriteStep::Rename, EACCES, "Permission denied", false},
                     FaultCase{WriteStep::SyncFolder, EIO, "Input/output error", true}));
+
+// Large files go out in slices written back early, from a file and from
+// memory: every byte arrives, at sizes around the slices' edges.
+TEST(AtomicWrite, WritesLargeFilesWhole) {
+    TempFolder from;
+    TempFolder to;
+    for (const std::size_t size : {(8U << 20U) - 1, 8U << 20U, (40U << 20U) + 3}) {
+        std::string data(size, '\0');
+        for (std::size_t i = 0; i < size; ++i) {
+            data[i] = static_cast<char>((i * 7919U) >> 13U);
+        }
+        from.Put("big.mcaddon", data);
+
+        host::WriteFileAtomically(to / "copied.mcaddon", *FileBacked(from / "big.mcaddon"));
+        host::WriteFileAtomically(to / "written.mcaddon", platform::BytesContent(data));
+
+        EXPECT_TRUE(to.Read("copied.mcaddon") == data) << size;
+        EXPECT_TRUE(to.Read("written.mcaddon") == data) << size;
+    }
+    EXPECT_THAT(to.Names(), ElementsAre("copied.mcaddon", "written.mcaddon"));
+}
+
+// A writeback that fails must fail the write: the fsync after it would not
+// hear of that error again.
+TEST(AtomicWrite, AFailedEarlyWritebackFailsTheWrite) {
+    TempFolder from;
+    TempFolder dir;
+    from.Put("big.mcaddon", std::string(20U << 20U, 'n'));
+    dir.Put("big.mcaddon", "old copy");
+    const WriteFault fault{WriteStep::Writeback, EIO};
+
+    for (const bool fromFile : {true, false}) {
+        try {
+            if (fromFile) {
+                host::WriteFileAtomically(dir / "big.mcaddon", *FileBacked(from / "big.mcaddon"),
+                                          &fault);
+            } else {
+                host::WriteFileAtomically(dir / "big.mcaddon",
+                                          platform::BytesContent(std::string(20U << 20U, 'n')),
+                                          &fault);
+            }
+            FAIL() << "no error raised";
+        } catch (const platform::FileError& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot write big.mcaddon: Input/output error");
+        }
+        EXPECT_THAT(dir.Names(), ElementsAre("big.mcaddon"));
+        EXPECT_EQ(dir.Read("big.mcaddon"), "old copy");
+    }
+}
 
 TEST(AtomicWrite, FailsCleanlyWhenTheFolderIsMissing) {
     TempFolder dir;
