@@ -2,9 +2,12 @@
 // file between the same folders, in one run. The hand-off is the real one:
 // down.OpenFile2 on the engine core, the desktop file service (read on its own
 // thread, atomic durable write) and the desktop Java bridge with the opener
-// stubbed. Frames run back to back, so the figure is the work, not the frame
-// pacing. The reference syncs what the hand-off syncs: the file, then its
-// folder for the rename (`sync FILE DIR`).
+// stubbed. While the read is out the loop sleeps until the file service says
+// it finished, as the window does; otherwise frames run back to back, so the
+// figure is the work, not the frame pacing. (A loop spinning on frames kept
+// the reader's thread off the processor for up to a scheduler tick.) The
+// reference syncs what the hand-off syncs: the file, then its folder for the
+// rename (`sync FILE DIR`).
 //
 // Two kinds of run, in pairs of one hand-off and one cp + sync whose order
 // swaps every round: warm (the source in the page cache, as after a recent
@@ -34,10 +37,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -229,7 +234,12 @@ double Report(const char* kind, const Series& s) {
 class HandOff {
 public:
     HandOff(const fs::path& root, const fs::path& packaged, const fs::path& storage)
-        : files_(packaged.string(), storage.string()),
+        : files_(packaged.string(), storage.string(),
+                 [this] {
+                     const std::lock_guard lock(mutex_);
+                     readFinished_ = true;
+                     woken_.notify_one();
+                 }),
           java_(std::string(settings::kContentOpenerClass),
                 [this](const std::string& path) { opened_.push_back(path); }, {}) {
         RegisterScripts(registry_);
@@ -257,12 +267,22 @@ public:
 
     double Once() {
         const std::size_t before = opened_.size();
+        {
+            const std::lock_guard lock(mutex_);
+            readFinished_ = false;
+        }
         const auto start = Clock::now();
         host_->engine().Queue(engine::input::Call{"down", "OpenFile2", std::nullopt});
         host_->RunFrame();
         while (opened_.size() == before) {
             if (Clock::now() - start > std::chrono::seconds(120)) {
                 throw std::runtime_error("the hand-off did not finish");
+            }
+            {
+                // The window sleeps until the read's thread wakes it.
+                std::unique_lock lock(mutex_);
+                woken_.wait_for(lock, std::chrono::milliseconds(10),
+                                [this] { return readFinished_; });
             }
             host_->RunFrame();
         }
@@ -276,6 +296,9 @@ public:
     }
 
 private:
+    std::mutex mutex_;
+    std::condition_variable woken_;
+    bool readFinished_ = false;
     platform::ScriptRegistry registry_;
     host::PosixFiles files_;
     host::DesktopJava java_;
