@@ -3,10 +3,10 @@
 // nodes, with and without a per-frame script on every node; the desktop frame
 // for the same scenes (the engine frame, the change check and the drawing
 // decision of the window loop, without drawing), and with one label changed
-// before each frame, drawing included (the window's renderer drawing only
-// what changed into a kept texture, copied to the screen as at a present,
-// here SDL's software renderer); and the load of every shipped scene and of
-// synthetic ones.
+// before each frame, drawing included (SDL's software renderer drawing only
+// what changed onto a screen-sized surface that keeps it, as the window draws
+// on its own surface); and the load of every shipped scene and of synthetic
+// ones.
 //
 // Instructions are counted under callgrind (the bench runs itself under
 // valgrind, counting only the measured frames or loads); they are exact and
@@ -194,11 +194,10 @@ struct Live {
     std::vector<standins::StandIn*> services;
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<desktop::FrameWatch> watch;
-    // Drawing: a software renderer on a screen-sized surface, drawing into a
-    // kept texture as the window does.
+    // Drawing: a software renderer on a screen-sized surface, as the window
+    // draws on its own.
     SDL_Surface* screen = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture* kept = nullptr;
     std::unique_ptr<desktop::TextRenderer> text;
     std::unique_ptr<desktop::PictureCache> pictures;
     std::unique_ptr<desktop::SceneDrawer> drawer;
@@ -210,10 +209,6 @@ struct Live {
         drawer.reset();
         pictures.reset();
         text.reset();
-        if (kept != nullptr) {
-            SDL_DestroyTexture(kept);
-            kept = nullptr;
-        }
         if (renderer != nullptr) {
             SDL_DestroyRenderer(renderer);
             renderer = nullptr;
@@ -304,15 +299,10 @@ std::function<void()> DrawnFrames(const std::string& sceneText, int nodes, const
     constexpr int kHeight = 1280;
     live.screen = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     live.renderer = live.screen != nullptr ? SDL_CreateSoftwareRenderer(live.screen) : nullptr;
-    live.kept = live.renderer != nullptr
-                    ? SDL_CreateTexture(live.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                        SDL_TEXTUREACCESS_TARGET, kWidth, kHeight)
-                    : nullptr;
-    if (live.kept == nullptr || SDL_SetRenderTarget(live.renderer, live.kept) != 0) {
+    if (live.renderer == nullptr) {
         std::fprintf(stderr, "frame_bench: cannot draw: %s\n", SDL_GetError());
         std::exit(2);
     }
-    SDL_SetTextureBlendMode(live.kept, SDL_BLENDMODE_NONE);
     live.text =
         std::make_unique<desktop::TextRenderer>(live.renderer, desktop::FindFonts(paths.build));
     live.pictures = std::make_unique<desktop::PictureCache>(
@@ -350,11 +340,9 @@ std::function<void()> DrawnFrames(const std::string& sceneText, int nodes, const
             f.changed = live.engine->scene()->TakeChanged();
             live.drawer->Draw(canvas, f);
         }
-        // The present: the kept texture copied to the screen.
-        SDL_SetRenderTarget(live.renderer, nullptr);
-        SDL_RenderCopy(live.renderer, live.kept, nullptr, nullptr);
-        SDL_RenderPresent(live.renderer);
-        SDL_SetRenderTarget(live.renderer, live.kept);
+        // What is drawn is on the surface; the window system's share of a
+        // present (sending the part redrawn to the screen) is not ours.
+        SDL_RenderFlush(live.renderer);
         live.text->Trim();
         live.pictures->Trim();
     };

@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """The desktop window as a person uses it, under a virtual X server (run by
 xvfb-run), driven with xdotool: keyboard focus (Tab, Shift+Tab, Enter), the
-notice when the opener cannot open a stored add-on, and the rewarded video's
-countdown redrawn every second by the on-demand frame loop.
+notice when the opener cannot open a stored add-on, the rewarded video's
+countdown redrawn every second by the on-demand frame loop, and a resized
+window drawn whole at its new size, the screen showing what was drawn.
 
     window_test.py CATALOGUE FIXTURE_SCENE WORK_DIR
 """
+import ctypes
+import ctypes.util
 import os
 import re
 import shutil
@@ -62,6 +65,48 @@ def read_png(path):
         rows.append(bytes(line))
         prev = line
     return width, height, channels, rows
+
+
+def screen_rows(window, width, height):
+    """The X server's pixels of `window` (an id) as rows of RGB bytes, as a
+    person sees them: what the window last sent to the screen."""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XGetImage.restype = ctypes.POINTER(XImage)
+    x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                              ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    assert display, "cannot open the X display"
+    z_pixmap, all_planes = 2, 0xFFFFFFFF
+    image = x11.XGetImage(display, int(window), 0, 0, width, height, all_planes, z_pixmap)
+    assert image, "cannot read the window's pixels"
+    im = image.contents
+    assert im.bits_per_pixel == 32 and im.byte_order == 0, (im.bits_per_pixel, im.byte_order)
+    data = ctypes.string_at(im.data, im.bytes_per_line * height)
+    x11.XCloseDisplay(display)
+    rows = []
+    for y in range(height):
+        line = data[y * im.bytes_per_line:y * im.bytes_per_line + 4 * width]
+        rgb = bytearray(3 * width)  # B, G, R, unused in memory
+        rgb[0::3], rgb[1::3], rgb[2::3] = line[2::4], line[1::4], line[0::4]
+        rows.append(bytes(rgb))
+    return rows
+
+
+class XImage(ctypes.Structure):
+    _fields_ = [(name, ctypes.c_int) for name in ("width", "height", "xoffset", "format")] + \
+        [("data", ctypes.c_void_p)] + \
+        [(name, ctypes.c_int) for name in ("byte_order", "bitmap_unit", "bitmap_bit_order",
+                                           "bitmap_pad", "depth", "bytes_per_line",
+                                           "bits_per_pixel")]
+
+
+def rgb_rows(png):
+    width, height, channels, rows = png
+    if channels == 3:
+        return rows
+    return [bytes(b for x in range(width) for b in row[x * 4:x * 4 + 3]) for row in rows]
 
 
 def colour_at(png, x, y):
@@ -207,6 +252,20 @@ def main():
         check(drawn >= 4, "the countdown is drawn every second (%d frames in 3.6 s)" % drawn)
         png = w.shot()
         check(near(colour_at(png, -450, 620), (0xF7, 0xF7, 0xF5)), "the video is showing")
+
+        # Resized, the window draws on a new surface with a new renderer, its
+        # pictures and texts made again; the screen shows every pixel drawn.
+        subprocess.run(["xdotool", "windowsize", w.window(), "360", "640"], check=True)
+        time.sleep(1.0)
+        # The video redraws once a second: the shot is the screen before or after it.
+        before = screen_rows(w.window(), 360, 640)
+        png = w.shot()
+        after = screen_rows(w.window(), 360, 640)
+        check(png[:2] == (360, 640), "the resized window draws at its new size (%s)" % (png[:2],))
+        check(rgb_rows(png) in (before, after), "the resized window's screen shows what was drawn")
+        # The video's card (layout -450, 620) at a third of the layout's size.
+        card = tuple(rgb_rows(png)[int(320 - 620 / 3)][int(180 - 450 / 3) * 3:][:3])
+        check(near(card, (0xF7, 0xF7, 0xF5)), "the resized window still shows the video (%s)" % (card,))
     finally:
         w.close()
     if failures:

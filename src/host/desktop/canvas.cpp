@@ -67,6 +67,10 @@ PictureCache::~PictureCache() {
             SDL_FreeSurface(d.surface);
         }
     }
+    DropTextures();
+}
+
+void PictureCache::DropTextures() {
     for (auto& [name, p] : textures_) {
         if (p.texture != nullptr) {
             SDL_DestroyTexture(p.texture);
@@ -76,6 +80,15 @@ PictureCache::~PictureCache() {
         if (e.picture.texture != nullptr) {
             SDL_DestroyTexture(e.picture.texture);
         }
+    }
+    textures_.clear();
+    scaled_.clear();
+}
+
+void PictureCache::Attach(SDL_Renderer* renderer) {
+    if (renderer != renderer_) {
+        DropTextures();
+        renderer_ = renderer;
     }
 }
 

@@ -30,8 +30,10 @@ public:
 
     // Decodes pictures on other threads, such as while the window opens.
     void Preload(const std::vector<std::string>& names);
-    // The renderer the textures are made for; before the first Get.
-    void Attach(SDL_Renderer* renderer) { renderer_ = renderer; }
+    // The renderer the textures are made for; before the first Get. The
+    // textures made for another are dropped (the pictures decode again):
+    // attach null before that renderer is destroyed.
+    void Attach(SDL_Renderer* renderer);
 
     struct Picture {
         SDL_Texture* texture = nullptr;
@@ -52,6 +54,8 @@ public:
     };
 
 private:
+    void DropTextures();
+
     SDL_Renderer* renderer_ = nullptr;
     std::filesystem::path folder_;
     std::function<void(const std::string&)> reportError_;

@@ -130,6 +130,7 @@ private:
     bool drawWanted_ = true;
     SceneDrawer drawer_;
     std::optional<host::Box> drawnRing_;  // the focus ring as last drawn
+    bool refitted_ = false;               // the last present failed and the window was fitted again
     long wakeUps_ = 0;                    // returns from waiting for events, for --stats
 };
 
@@ -231,17 +232,20 @@ bool DesktopHost::Open() {
     if (!window_) {
         return false;
     }
-    pictures_->Attach(window_->renderer());
     UpdateScreen();
     return true;
 }
 
 void DesktopHost::UpdateScreen() {
+    window_->Fit(*pictures_);
+    if (const engine::Scene* scene = engine_->scene()) {
+        // Where Fit dropped the pictures, they decode again on other threads.
+        pictures_->Preload(PicturesOf(scene->roots()));
+    }
     int w = 0;
     int h = 0;
     SDL_GetRendererOutputSize(window_->renderer(), &w, &h);
     transform_ = host::LayoutTransform(w, h);
-    window_->Keep(w, h);
     drawer_.Reset();
     engine_->SetScreen({w, h});
     watch_->SetPixelSize(w, h);
@@ -605,16 +609,26 @@ void DesktopHost::Draw() {
             standins::kit::DrawFocusRing(c, *ring);
         }
     };
-    drawer_.Draw(canvas, frame);
+    const PixelBox drawn = drawer_.Draw(canvas, frame);
     drawnRing_ = ring;
-    window_->Present();
+    const bool shown = window_->Present(drawn);
     window_->text().Trim();
     pictures_->Trim();
     watch_->Drawn();
     drawWanted_ = false;
+    if (!shown && !refitted_) {
+        // The window's surface went (a resize not yet told): fit it again
+        // and draw all of it in the next frame; once, not a frame a time.
+        UpdateScreen();
+        drawWanted_ = true;
+        frameWanted_ = true;
+    }
+    refitted_ = !shown;
     if (options_.stats) {
-        std::fprintf(stderr, "catalogue: frame drawn at %.1f ms\n",
-                     static_cast<double>(Now()) / 1e6);
+        // With the part redrawn and shown: x, y, width and height in pixels.
+        std::fprintf(stderr, "catalogue: frame drawn at %.1f ms, %d %d %d %d shown\n",
+                     static_cast<double>(Now()) / 1e6, drawn.x0, drawn.y0, drawn.x1 - drawn.x0,
+                     drawn.y1 - drawn.y0);
     }
 }
 

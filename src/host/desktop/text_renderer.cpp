@@ -228,6 +228,14 @@ const TextRenderer::Texture* TextRenderer::Render(std::string_view text, int pix
     return it->second.texture.texture != nullptr ? &it->second.texture : nullptr;
 }
 
+void TextRenderer::Attach(SDL_Renderer* renderer) {
+    for (auto& [key, e] : cache_) {
+        SDL_DestroyTexture(e.texture.texture);
+    }
+    cache_.clear();
+    renderer_ = renderer;
+}
+
 void TextRenderer::Trim() {
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (!it->second.used) {

@@ -37,6 +37,9 @@ public:
     TextRenderer& operator=(const TextRenderer&) = delete;
 
     bool ready() const { return ready_; }
+    // Draws with `renderer` from now on; the textures of the one before are
+    // dropped (null: none is drawn with until the next Attach).
+    void Attach(SDL_Renderer* renderer);
 
     struct Texture {
         SDL_Texture* texture = nullptr;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "host/desktop/canvas.h"
+
 namespace desktop {
 
 SdlSession::SdlSession() {
@@ -37,7 +39,9 @@ std::unique_ptr<Window> Window::Open(int width, int height, const std::filesyste
         return nullptr;
     }
     SDL_SetWindowMinimumSize(w->window_, 180, 320);
-    w->renderer_ = SDL_CreateRenderer(w->window_, -1, 0);
+    if (!w->UseSurface()) {
+        w->renderer_ = SDL_CreateRenderer(w->window_, -1, 0);
+    }
     if (w->renderer_ == nullptr) {
         std::fprintf(stderr, "catalogue: cannot draw in the window: %s\n", SDL_GetError());
         return nullptr;
@@ -50,7 +54,49 @@ std::unique_ptr<Window> Window::Open(int width, int height, const std::filesyste
     return w;
 }
 
-bool Window::Keep(int width, int height) {
+bool Window::UseSurface() {
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (driver != nullptr && SDL_strcasecmp(driver, "software") != 0) {
+        return false;
+    }
+    // The surface in the window system's own memory, updated part by part,
+    // rather than a texture of a 3D renderer that an update uploads whole.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) {
+        return false;
+    }
+    renderer_ = SDL_CreateSoftwareRenderer(surface);
+    onSurface_ = renderer_ != nullptr;
+    fresh_ = onSurface_;
+    return onSurface_;
+}
+
+void Window::Fit(PictureCache& pictures) {
+    if (onSurface_ && !fresh_) {
+        // A resized window has a new surface; the renderer drew on the old
+        // one, and its textures go with it.
+        pictures.Attach(nullptr);
+        text_->Attach(nullptr);
+        SDL_DestroyRenderer(renderer_);
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        renderer_ = surface != nullptr ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+        if (renderer_ == nullptr) {
+            std::fprintf(stderr, "catalogue: cannot draw in the window: %s\n", SDL_GetError());
+        }
+        text_->Attach(renderer_);
+    }
+    fresh_ = false;
+    pictures.Attach(renderer_);
+    if (!onSurface_) {
+        int w = 0;
+        int h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        Keep(w, h);
+    }
+}
+
+void Window::Keep(int width, int height) {
     SDL_SetRenderTarget(renderer_, nullptr);
     if (kept_ != nullptr) {
         SDL_DestroyTexture(kept_);
@@ -65,18 +111,28 @@ bool Window::Keep(int width, int height) {
     if (kept_ != nullptr) {
         SDL_SetTextureBlendMode(kept_, SDL_BLENDMODE_NONE);
     }
-    return kept_ != nullptr;
 }
 
-void Window::Present() {
+bool Window::Present(const PixelBox& box) {
+    if (box.empty()) {
+        return true;  // the window shows what it showed
+    }
+    if (onSurface_) {
+        if (renderer_ == nullptr || SDL_RenderFlush(renderer_) != 0) {
+            return false;
+        }
+        const SDL_Rect r{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+        return SDL_UpdateWindowSurfaceRects(window_, &r, 1) == 0;
+    }
     if (kept_ == nullptr) {
         SDL_RenderPresent(renderer_);
-        return;
+        return true;
     }
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderCopy(renderer_, kept_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
     SDL_SetRenderTarget(renderer_, kept_);
+    return true;
 }
 
 Window::~Window() {
