@@ -22,6 +22,14 @@ frame), measured in the same run:
              app counts them, and the frames it runs and draws (the app prints
              each with --stats)
 
+  sweep      with --sweep, instead of the idle menu: the start screen while
+             its bar sweeps (one small change 20 times a second, from about
+             5 s to 25 s after launch), over --window seconds after --warmup
+             (default 10 after 13). With --compare, the two apps side by side
+             for --rounds rounds, which of them starts first alternating; each
+             round's CPU share of one core and its ratio app / compared, and
+             their range. --max-ratio R fails when a round's ratio is above R.
+
 Run under a display (xvfb-run -a python3 bench/desktop_bench.py BUILD_DIR), or
 with --headless for SDL's dummy driver (which polls its events, so the idle
 limits cannot hold there). Limits: first present and whole process each <=
@@ -196,20 +204,61 @@ def measure_startup(programs, env, rounds):
     return present <= MAX_RATIO and whole <= MAX_RATIO and over_drawing <= MAX_MEMORY_MIB
 
 
+def measure_sweep(minimal, apps, env, args):
+    """Prints the sweep's CPU, round by round; true when within --max-ratio."""
+    names = list(apps)
+    ratios = []
+    print(f"sweep over {args.window:.0f} s after {args.warmup:.0f} s, side by side, "
+          f"{args.rounds} rounds:")
+    for r in range(args.rounds):
+        order = names if r % 2 == 0 else names[::-1]
+        with tempfile.TemporaryDirectory() as storage:
+            cmds = [minimal + ["--idle", str(int(args.warmup + args.window + 5))]]
+            cmds += [apps[n] + ["--storage", os.path.join(storage, n), "--stats"] for n in order]
+            _, *measured = idle(cmds, env, args.warmup, args.window)
+        got = dict(zip(order, measured))
+        line = ", ".join(f"{n} CPU {got[n].cpu * 100:.2f}% (drawn "
+                         f"{got[n].drawn / ((got[n].hi - got[n].lo) / 1000):.1f}/s)" for n in names)
+        if "compared" in got:
+            ratio = got["app"].cpu / got["compared"].cpu if got["compared"].cpu > 0 else float("inf")
+            ratios.append(ratio)
+            line += f"; app / compared {ratio:.3f}"
+        print(f"  round {r + 1} (started {', then '.join(order)}): {line}")
+    if not ratios:
+        return True
+    print(f"  app / compared: median {statistics.median(ratios):.3f}, range "
+          f"{min(ratios):.3f}-{max(ratios):.3f}"
+          + (f" (limit {args.max_ratio:.2f})" if args.max_ratio is not None else ""))
+    return args.max_ratio is None or max(ratios) <= args.max_ratio
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("build", nargs="?", default="build/default")
     ap.add_argument("--runs", type=int, default=7, help="rounds of the start-up runs")
-    ap.add_argument("--warmup", type=float, default=35.0,
-                    help="seconds before the idle window (the menu is up after ~26 s)")
-    ap.add_argument("--window", type=float, default=60.0, help="seconds of the idle window")
+    ap.add_argument("--warmup", type=float,
+                    help="seconds before the measured window (default 35: the menu is up after "
+                         "~26 s; with --sweep 13)")
+    ap.add_argument("--window", type=float,
+                    help="seconds of the measured window (default 60; with --sweep 10)")
     ap.add_argument("--idle-only", action="store_true", help="only the idle measurement")
     ap.add_argument("--headless", action="store_true", help="SDL's dummy video driver")
     ap.add_argument("--storage", help="the app's storage folder (default: a temporary one)")
     ap.add_argument("--compare", metavar="BUILD",
                     help="another build's app, idle beside this one (its limits are not checked)")
     ap.add_argument("--content", help="content folder for the app (default: the shipped one)")
+    ap.add_argument("--sweep", action="store_true",
+                    help="the start screen's sweep instead of the idle menu (implies --idle-only)")
+    ap.add_argument("--rounds", type=int, default=1, help="rounds of the --sweep measurement")
+    ap.add_argument("--max-ratio", type=float,
+                    help="with --sweep and --compare: the most app / compared may be")
     args = ap.parse_args()
+    if args.sweep:
+        args.idle_only = True
+    if args.warmup is None:
+        args.warmup = 13.0 if args.sweep else 35.0
+    if args.window is None:
+        args.window = 10.0 if args.sweep else 60.0
 
     env = dict(os.environ)
     if args.headless:
@@ -236,6 +285,10 @@ def main():
     apps = {"app": app}
     if args.compare:
         apps["compared"] = [os.path.join(args.compare, "catalogue")] + app[1:]
+    if args.sweep:
+        ok = measure_sweep(minimal, apps, env, args)
+        print("within limits" if ok else "LIMIT MISSED")
+        return 0 if ok else 1
     storage = tempfile.TemporaryDirectory() if not args.storage else None
     cmds = [minimal + ["--idle", str(int(args.warmup + args.window + 5))]]
     for name, cmd in apps.items():

@@ -1,10 +1,12 @@
 // The baseline of the desktop benchmarks: opens a window of the app's size
-// with the same renderer, presents one cleared frame and exits (or, with
-// --idle SECONDS, then waits for events that long, as a quiet app would).
+// with the renderer the app picks, presents one cleared frame and exits (or,
+// with --idle SECONDS, then waits for events that long, as a quiet app would).
 // With --draw it also fills the frame with one blended rectangle before the
-// present, as the app's first frame begins: a clear needs no shader, but the
-// first drawing call makes a software GL driver (llvmpipe) compile one, and
-// that compiler's code and memory are a cost of drawing anything at all.
+// present, as the app's first frame begins: with a GL renderer (as
+// SDL_RENDER_DRIVER=opengl asks, for app and minimal alike) a clear needs no
+// shader, but the first drawing call makes a software GL driver (llvmpipe)
+// compile one, and that compiler's code and memory are a cost of drawing
+// anything at all; SDL's software renderer has no such cost.
 // With CATALOGUE_LAUNCHED_NS set (the launcher's steady clock), it prints how
 // long after launch the frame was presented, as the app does.
 #include <SDL.h>
@@ -38,7 +40,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "desktop_minimal: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+    // The renderer the app picks: SDL's software renderer on the window's own
+    // surface, unless SDL_RENDER_DRIVER names another.
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool onSurface = driver == nullptr || SDL_strcasecmp(driver, "software") == 0;
+    SDL_Renderer* renderer = nullptr;
+    if (onSurface) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        renderer = surface != nullptr ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    } else {
+        renderer = SDL_CreateRenderer(window, -1, 0);
+    }
     if (renderer == nullptr) {
         std::fprintf(stderr, "desktop_minimal: %s\n", SDL_GetError());
         return 1;
@@ -50,7 +63,12 @@ int main(int argc, char** argv) {
         SDL_SetRenderDrawColor(renderer, 20, 24, 29, 255);
         SDL_RenderFillRect(renderer, nullptr);
     }
-    SDL_RenderPresent(renderer);
+    if (onSurface) {
+        SDL_RenderFlush(renderer);
+        SDL_UpdateWindowSurface(window);
+    } else {
+        SDL_RenderPresent(renderer);
+    }
     if (const char* launched = std::getenv("CATALOGUE_LAUNCHED_NS")) {
         const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
                              std::chrono::steady_clock::now().time_since_epoch())
