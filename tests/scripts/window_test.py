@@ -2,8 +2,10 @@
 """The desktop window as a person uses it, under a virtual X server (run by
 xvfb-run), driven with xdotool: keyboard focus (Tab, Shift+Tab, Enter), the
 notice when the opener cannot open a stored add-on, the rewarded video's
-countdown redrawn every second by the on-demand frame loop, and a resized
-window drawn whole at its new size, the screen showing what was drawn.
+countdown redrawn every second by the on-demand frame loop, a click that
+redraws part of the window showing on the screen as a whole redraw shows it,
+and a resized window drawn whole at its new size, the screen showing what was
+drawn.
 
     window_test.py CATALOGUE FIXTURE_SCENE WORK_DIR
 """
@@ -154,12 +156,46 @@ class Window:
     def shot(self):
         before = set(os.listdir(self.shots)) if os.path.isdir(self.shots) else set()
         self.keys("F12")
-        for _ in range(50):
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
             now = set(os.listdir(self.shots)) if os.path.isdir(self.shots) else set()
-            if now - before:
-                return read_png(os.path.join(self.shots, sorted(now - before)[0]))
+            # The file shows when it is opened; it is whole once the window says so.
+            new = [os.path.join(self.shots, n) for n in sorted(now - before)]
+            if new and "wrote %s\n" % new[0] in self.stderr():
+                return read_png(new[0])
             time.sleep(0.1)
         raise AssertionError("no screenshot")
+
+    def click(self, x, y):
+        """A left click at layout point (x, y)."""
+        px, py = pixel_of(x, y)
+        subprocess.run(["xdotool", "mousemove", "--window", self.window(), str(px), str(py),
+                        "click", "1"], check=True)
+
+    def frames(self):
+        """The boxes shown by the frames drawn so far, as (x, y, width, height)."""
+        return [tuple(int(v) for v in m) for m in
+                re.findall(r"frame drawn at [\d.]+ ms, (-?\d+) (-?\d+) (-?\d+) (-?\d+) shown",
+                           self.stderr())]
+
+    def next_frame(self, since, timeout=20):
+        """The box of the first frame drawn after the first `since` frames."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            frames = self.frames()
+            if len(frames) > since:
+                return frames[since]
+            time.sleep(0.02)
+        raise AssertionError("no frame drawn in %d s" % timeout)
+
+    def still_screen(self):
+        """What X shows, read while no frame is drawn: (frames drawn, rows)."""
+        for _ in range(100):
+            count = len(self.frames())
+            rows = screen_rows(self.window(), WIDTH, HEIGHT)
+            if len(self.frames()) == count:
+                return count, rows
+        raise AssertionError("frames drawn all the time: no still screen to read")
 
     def stderr(self):
         self.err.flush()
@@ -197,6 +233,27 @@ def main():
         # The controller's start-up: 14 s after the consent answer the first screen shows.
         time.sleep(16)
         scene_colour = colour_at(w.shot(), -500, -900)
+
+        # A click changes the scene, and only the changed part is redrawn and
+        # sent to the screen: what X then shows must be what a whole redraw
+        # draws. F12 reads the window's surface back (what was drawn, not
+        # what was sent); moving the window makes it redraw all of it first.
+        # Next screen (0, 600) goes to s3, its Back (0, -600) to s2 again.
+        for x, y, where in ((0, 600, "s3"), (0, -600, "s2")):
+            count = len(w.frames())
+            w.click(x, y)
+            box = w.next_frame(count)
+            check(box != (0, 0, WIDTH, HEIGHT), "going to %s redraws part of the window %s" % (where, box))
+            count, screen = w.still_screen()
+            drawn = rgb_rows(w.shot())
+            subprocess.run(["xdotool", "windowmove", "--relative", w.window(), "1", "0"], check=True)
+            whole = w.next_frame(count)
+            check(whole == (0, 0, WIDTH, HEIGHT), "moved, the window is redrawn whole %s" % (whole,))
+            redrawn = rgb_rows(w.shot())
+            for what, rows in (("what was drawn", drawn), ("what a whole redraw draws", redrawn)):
+                wrong = [r for r in range(HEIGHT) if screen[r] != rows[r]]
+                check(not wrong, "on %s the screen shows %s (%s)" % (
+                    where, what, "rows %d to %d differ" % (wrong[0], wrong[-1]) if wrong else "every pixel"))
 
         # Tab goes through the buttons from the top: Next screen, Watch, Share, Install.
         w.keys("Tab")
