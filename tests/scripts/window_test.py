@@ -118,6 +118,17 @@ def colour_at(png, x, y):
     return tuple(row[px * channels:px * channels + 3])
 
 
+def until(value, ok, timeout=20):
+    """The first of `value()`'s results for which `ok` holds, or the last one
+    after `timeout` seconds: the app answers in its own time under load."""
+    deadline = time.monotonic() + timeout
+    while True:
+        got = value()
+        if ok(got) or time.monotonic() > deadline:
+            return got
+        time.sleep(0.05)
+
+
 def near(a, b, tolerance=24):
     return all(abs(p - q) <= tolerance for p, q in zip(a, b))
 
@@ -230,8 +241,11 @@ def main():
         print(("ok   " if ok else "FAIL ") + what)
 
     try:
-        # The controller's start-up: 14 s after the consent answer the first screen shows.
-        time.sleep(16)
+        # The controller's start-up: 14 s after the consent answer the first
+        # screen shows, and with it the banner.
+        until(lambda: open(w.log).read() if os.path.exists(w.log) else "",
+              lambda log: "onBannerShown" in log, timeout=60)
+        w.still_screen()
         scene_colour = colour_at(w.shot(), -500, -900)
 
         # A click changes the scene, and only the changed part is redrawn and
@@ -263,10 +277,11 @@ def main():
         ring = colour_at(png, 0, 600 + 70 + 14)
         check(near(ring, (0xFF, 0xD5, 0x4A), 40), "a visible focus ring on the first button (%s)" % (ring,))
         w.keys("Tab", "Tab", "Tab", "Return")
-        time.sleep(1.5)
-        check(os.path.exists(opened) and "1DetailedPlayerAnimations.mcpack" in open(opened).read(),
+        handed = until(lambda: open(opened).read() if os.path.exists(opened) else "",
+                       lambda text: "1DetailedPlayerAnimations.mcpack" in text)
+        check("1DetailedPlayerAnimations.mcpack" in handed,
               "Enter on the focused Install hands the stored file to the opener")
-        png = w.shot()
+        png = until(w.shot, lambda png: near(colour_at(png, -450, 620), (0xF7, 0xF7, 0xF5)))
         card = colour_at(png, -450, 620)
         check(near(card, (0xF7, 0xF7, 0xF5)), "the opener's failure shows a notice (%s)" % (card,))
 
@@ -275,29 +290,37 @@ def main():
         ring = colour_at(png, -200, -150 + 75 + 6)
         check(near(ring, (0x14, 0x17, 0x1C), 40), "the notice's default button has the focus (%s)" % (ring,))
         w.keys("Return")
-        time.sleep(1.0)
-        lines = open(opened).read().split("\n")
-        check(any(l.rstrip("/") == os.path.join(work, "storage").rstrip("/") for l in lines),
+
+        def folder_opened(text):
+            return any(l.rstrip("/") == os.path.join(work, "storage").rstrip("/")
+                       for l in text.split("\n"))
+        check(folder_opened(until(lambda: open(opened).read(), folder_opened)),
               "Show in folder opens the storage folder")
         # No program opens folders here: a notice says so, still with where the file is.
+        until(lambda: open(w.log).read(), lambda log: "ShowInFolder: xdg-open could not open " in log)
+        w.still_screen()
         png = w.shot()
         check(near(colour_at(png, -450, 620), (0xF7, 0xF7, 0xF5)),
               "a notice says that no program opens folders")
         check("ShowInFolder: xdg-open could not open " in open(w.log).read(),
               "the folder opener's failure is in the log")
         w.keys("Return")
-        time.sleep(0.3)
-        png = w.shot()
+        png = until(w.shot, lambda png: near(colour_at(png, -500, -900), scene_colour))
         check(near(colour_at(png, -500, -900), scene_colour), "the notice is gone")
 
         # The notice gave the focus back to Install; Shift+Tab goes to Share.
         # On the sheet, Copy link says that it copied.
+        count = len(w.frames())
         w.keys("shift+Tab", "Return")
-        time.sleep(0.5)
+        # The focus moves, then the sheet comes up: a frame each, or one for both.
+        until(w.frames, lambda frames: len(frames) > count + 1, timeout=5)
+        w.still_screen()
+
+        def copied(strip):
+            return near(strip, (26, 27, 32), 6) and not near(strip, scene_colour, 6)
         w.keys("Tab", "Return")
-        time.sleep(0.3)
-        strip = colour_at(w.shot(), -430, -790)
-        check(near(strip, (26, 27, 32), 6) and not near(strip, scene_colour, 6),
+        strip = until(lambda: colour_at(w.shot(), -430, -790), copied)
+        check(copied(strip),
               "Copy link shows a confirmation (%s)" % (strip,))
 
         # With the sheet gone the focus is back on Share: Shift+Tab to Watch.
@@ -312,8 +335,9 @@ def main():
 
         # Resized, the window draws on a new surface with a new renderer, its
         # pictures and texts made again; the screen shows every pixel drawn.
+        count = len(w.frames())
         subprocess.run(["xdotool", "windowsize", w.window(), "360", "640"], check=True)
-        time.sleep(1.0)
+        until(w.frames, lambda frames: (0, 0, 360, 640) in frames[count:])
         # The video redraws once a second: the shot is the screen before or after it.
         before = screen_rows(w.window(), 360, 640)
         png = w.shot()
