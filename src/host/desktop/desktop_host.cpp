@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,9 +19,9 @@
 #include "host/common/posix_files.h"
 #include "host/desktop/canvas.h"
 #include "host/desktop/desktop_services.h"
-#include "host/desktop/focus.h"
 #include "host/desktop/frame_schedule.h"
 #include "host/desktop/frame_watch.h"
+#include "host/desktop/key_router.h"
 #include "host/desktop/locale.h"
 #include "host/desktop/notices.h"
 #include "host/desktop/offscreen.h"
@@ -30,32 +29,19 @@
 #include "host/desktop/scene_drawer.h"
 #include "host/desktop/text_renderer.h"
 #include "host/desktop/window.h"
+#include "host/desktop/window_input.h"
 #include "host/standins/overlay_kit.h"
 
 namespace desktop {
 namespace {
 
 constexpr std::int64_t kFrameInterval = 16'666'667;  // 60 frames a second at most
-constexpr float kDragThreshold = 12.0F;              // pixels before a press becomes a drag
-constexpr float kWheelStep = 40.0F;                  // pixels per wheel notch
 
 using SteadyClock = std::chrono::steady_clock;
 
 std::int64_t Since(SteadyClock::time_point t0) {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(SteadyClock::now() - t0).count();
 }
-
-// A press of the primary pointer, followed until it is released.
-struct Press {
-    const engine::Scene* scene = nullptr;
-    std::string button;      // id of the button it began on, if any
-    std::string dragTarget;  // id of the node a drag goes to, if any
-    float startX = 0;        // pixels
-    float startY = 0;
-    float lastX = 0;
-    float lastY = 0;
-    bool dragging = false;
-};
 
 class DesktopHost {
 public:
@@ -71,22 +57,6 @@ private:
     std::int64_t Now() const { return Since(t0_); }
     void Wake();
     void Handle(const SDL_Event& e);
-    void PointerDown(float x, float y);
-    void PointerMove(float x, float y);
-    void PointerUp(float x, float y);
-    void Wheel(float amount);
-    void BackKey();
-    // Tab and Shift+Tab; Enter and Space.
-    void MoveFocus(bool forward);
-    void PressFocused();
-    // What the keyboard can press now, and the focus that moves through it:
-    // an overlay's own while one covers the scene, so that the scene's comes
-    // back when it goes.
-    std::vector<FocusTarget> FocusTargets(bool& overlay) const;
-    KeyboardFocus& FocusOf(bool overlay) { return overlay ? overlayFocus_ : sceneFocus_; }
-    // An overlay that covers the scene with nothing of it focused gets the
-    // focus on its default button, if it has one (a notice).
-    void FocusDefault();
     // What the opener could not open, told as the phone's system would.
     void TellFailures();
     // Puts an address on the clipboard and says so; true when it did.
@@ -99,8 +69,7 @@ private:
     std::optional<std::int64_t> ServiceDue() const;
     void UpdateScreen();
     // Window points (SDL's mouse positions) to renderer pixels.
-    std::pair<float, float> ToPixels(float x, float y) const;
-    std::vector<host::Placed> Placement() const;
+    PixelScale ToPixels() const;
 
     DesktopOptions options_;
     const platform::ScriptRegistry& registry_;
@@ -119,10 +88,9 @@ private:
     std::unique_ptr<DesktopServices> services_;
     std::vector<standins::StandIn*> overlays_;  // drawn in this order, pressed in reverse
     std::unique_ptr<FrameWatch> watch_;
+    std::unique_ptr<KeyRouter> keys_;
+    std::unique_ptr<WindowInput> input_;
 
-    std::optional<Press> press_;
-    KeyboardFocus sceneFocus_;
-    KeyboardFocus overlayFocus_;
     std::ofstream logFile_;
     bool quit_ = false;
     bool frameWanted_ = true;  // input or a wake-up came
@@ -220,6 +188,8 @@ bool DesktopHost::Open() {
     overlays_ = services_->set().overlays();
     overlays_.push_back(notices_.get());  // the host's own notices, over everything
     watch_ = std::make_unique<FrameWatch>(*engine_, overlays_, clock);
+    keys_ = std::make_unique<KeyRouter>(*engine_, overlays_, clock);
+    input_ = std::make_unique<WindowInput>(*engine_, overlays_, *keys_, clock);
     engine_->SetScreen({w, h});
     if (!engine_->Boot(0)) {
         return false;
@@ -246,6 +216,7 @@ void DesktopHost::UpdateScreen() {
     int h = 0;
     SDL_GetRendererOutputSize(window_->renderer(), &w, &h);
     transform_ = host::LayoutTransform(w, h);
+    input_->SetTransform(transform_);
     drawer_.Reset();
     engine_->SetScreen({w, h});
     watch_->SetPixelSize(w, h);
@@ -254,7 +225,7 @@ void DesktopHost::UpdateScreen() {
     }
 }
 
-std::pair<float, float> DesktopHost::ToPixels(float x, float y) const {
+PixelScale DesktopHost::ToPixels() const {
     int ww = 0;
     int wh = 0;
     SDL_GetWindowSize(window_->window(), &ww, &wh);
@@ -262,102 +233,7 @@ std::pair<float, float> DesktopHost::ToPixels(float x, float y) const {
         ww > 0 ? static_cast<float>(transform_.pixelWidth()) / static_cast<float>(ww) : 1;
     const float sy =
         wh > 0 ? static_cast<float>(transform_.pixelHeight()) / static_cast<float>(wh) : 1;
-    return {x * sx, y * sy};
-}
-
-std::vector<host::Placed> DesktopHost::Placement() const {
-    const engine::Scene* scene = engine_->scene();
-    return scene != nullptr ? host::PlaceNodes(scene->roots()) : std::vector<host::Placed>{};
-}
-
-void DesktopHost::PointerDown(float x, float y) {
-    const host::Point p = transform_.ToLayout(x, y);
-    for (auto it = overlays_.rbegin(); it != overlays_.rend(); ++it) {
-        if ((*it)->Press(p, Now())) {
-            press_.reset();
-            return;
-        }
-    }
-    engine_->SetPointerPressed(true);
-    const engine::Scene* scene = engine_->scene();
-    if (scene == nullptr) {
-        return;
-    }
-    const std::vector<host::Placed> placed = Placement();
-    Press press;
-    press.scene = scene;
-    if (const platform::Node* b = host::ButtonAt(placed, p)) {
-        press.button = b->id();
-    }
-    const auto hasScripts = [scene](const platform::Node& n) {
-        for (const auto& s : scene->scripts()) {
-            if (s->node == &n) {
-                return true;
-            }
-        }
-        return false;
-    };
-    if (const platform::Node* d = host::DragTargetAt(placed, p, hasScripts)) {
-        press.dragTarget = d->id();
-    }
-    press.startX = press.lastX = x;
-    press.startY = press.lastY = y;
-    press_ = press;
-}
-
-void DesktopHost::PointerMove(float x, float y) {
-    if (!press_ || press_->scene != engine_->scene() || press_->dragTarget.empty()) {
-        return;
-    }
-    Press& p = *press_;
-    if (!p.dragging && std::hypot(x - p.startX, y - p.startY) < kDragThreshold) {
-        return;
-    }
-    // Drags carry screen pixels, as on the phone, with y turned to grow upward.
-    engine_->Queue(engine::input::Drag{p.dragTarget, x - p.lastX, p.lastY - y, !p.dragging});
-    p.dragging = true;
-    p.lastX = x;
-    p.lastY = y;
-}
-
-void DesktopHost::PointerUp(float x, float y) {
-    if (!press_) {
-        return;
-    }
-    const Press p = *press_;
-    press_.reset();
-    // A press that became a drag, or began in another scene, is no click.
-    if (p.dragging || p.button.empty() || p.scene != engine_->scene()) {
-        return;
-    }
-    const platform::Node* b = host::ButtonAt(Placement(), transform_.ToLayout(x, y));
-    if (b != nullptr && b->id() == p.button) {
-        engine_->Queue(engine::input::Tap{p.button});
-    }
-}
-
-void DesktopHost::Wheel(float amount) {
-    int mx = 0;
-    int my = 0;
-    SDL_GetMouseState(&mx, &my);
-    const auto [px, py] = ToPixels(static_cast<float>(mx), static_cast<float>(my));
-    const engine::Scene* scene = engine_->scene();
-    if (scene == nullptr) {
-        return;
-    }
-    const auto hasScripts = [scene](const platform::Node& n) {
-        for (const auto& s : scene->scripts()) {
-            if (s->node == &n) {
-                return true;
-            }
-        }
-        return false;
-    };
-    if (const platform::Node* d =
-            host::DragTargetAt(Placement(), transform_.ToLayout(px, py), hasScripts)) {
-        // Wheel up moves the content as a drag up would.
-        engine_->Queue(engine::input::Drag{d->id(), 0.0F, amount * kWheelStep, true});
-    }
+    return {sx, sy};
 }
 
 // Debug lines, the scripts' and the engine's, are for developers: on the
@@ -416,139 +292,20 @@ void DesktopHost::TellFailures() {
     }
 }
 
-std::vector<FocusTarget> DesktopHost::FocusTargets(bool& overlay) const {
-    const std::int64_t now = Now();
-    overlay = true;
-    // An overlay that takes every press keeps the focus to itself.
-    for (std::size_t i = overlays_.size(); i-- > 0;) {
-        if (overlays_[i]->Covers(now)) {
-            std::vector<FocusTarget> targets;
-            const std::vector<host::Box> boxes = overlays_[i]->FocusTargets(now);
-            for (std::size_t j = 0; j < boxes.size(); ++j) {
-                targets.push_back(FocusTarget{
-                    "overlay " + std::to_string(i) + " " + std::to_string(j), boxes[j]});
-            }
-            return targets;
-        }
-    }
-    overlay = false;
-    return SceneTargets(Placement(),
-                        engine_->displayLanguage() == platform::SystemLanguage::Arabic);
-}
-
-void DesktopHost::FocusDefault() {
-    const std::int64_t now = Now();
-    for (std::size_t i = overlays_.size(); i-- > 0;) {
-        if (!overlays_[i]->Covers(now)) {
-            continue;
-        }
-        bool overlay = false;
-        const std::vector<FocusTarget> targets = FocusTargets(overlay);
-        const std::optional<std::size_t> wanted = overlays_[i]->DefaultFocus(now);
-        if (overlay && wanted && *wanted < targets.size() && !overlayFocus_.Current(targets)) {
-            overlayFocus_.Set(targets[*wanted].key);
-        }
-        return;
-    }
-}
-
-void DesktopHost::MoveFocus(bool forward) {
-    bool overlay = false;
-    const std::vector<FocusTarget> targets = FocusTargets(overlay);
-    FocusOf(overlay).Move(targets, forward);
-    drawWanted_ = true;
-}
-
-void DesktopHost::PressFocused() {
-    bool overlay = false;
-    const std::vector<FocusTarget> targets = FocusTargets(overlay);
-    const std::optional<FocusTarget> t = FocusOf(overlay).Current(targets);
-    if (!t) {
-        return;
-    }
-    const host::Point centre{t->box.cx, t->box.cy};
-    if (overlay) {
-        // A new overlay starts unfocused, whatever stood at this place before.
-        overlayFocus_.Clear();
-        for (auto it = overlays_.rbegin(); it != overlays_.rend(); ++it) {
-            if ((*it)->Press(centre, Now())) {
-                break;
-            }
-        }
-    } else {
-        engine_->SetPointerPressed(true);
-        engine_->Queue(engine::input::Tap{t->key});
-    }
-    drawWanted_ = true;
-}
-
-void DesktopHost::BackKey() {
-    for (auto it = overlays_.rbegin(); it != overlays_.rend(); ++it) {
-        if ((*it)->Back(Now())) {
-            return;
-        }
-    }
-    engine_->SetBackKeyDown(true);
-}
-
 void DesktopHost::Handle(const SDL_Event& e) {
-    bool wanted = true;
-    switch (e.type) {
-        case SDL_QUIT: quit_ = true; break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                UpdateScreen();
-            }
-            drawWanted_ = true;
-            break;
-        case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET:
-            // What the kept texture held is gone.
-            drawer_.Reset();
-            drawWanted_ = true;
-            break;
-        case SDL_KEYDOWN:
-            if (e.key.repeat != 0) {
-                break;
-            }
-            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
-                BackKey();
-            } else if (e.key.keysym.sym == SDLK_TAB) {
-                MoveFocus((e.key.keysym.mod & KMOD_SHIFT) == 0);
-            } else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER ||
-                       e.key.keysym.sym == SDLK_SPACE) {
-                PressFocused();
-            } else if (e.key.keysym.sym == SDLK_F12) {
-                SaveScreenshot();
-            }
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT) {
-                const auto [x, y] =
-                    ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-                PointerDown(x, y);
-            }
-            break;
-        case SDL_MOUSEMOTION:
-            if ((e.motion.state & SDL_BUTTON_LMASK) != 0U) {
-                const auto [x, y] =
-                    ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-                PointerMove(x, y);
-            } else {
-                wanted = false;  // hovering changes nothing
-            }
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT) {
-                const auto [x, y] =
-                    ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-                PointerUp(x, y);
-            }
-            break;
-        case SDL_MOUSEWHEEL: Wheel(e.wheel.preciseY); break;
-        default: break;
+    const EventResult r = input_->Handle(e, ToPixels());
+    quit_ = quit_ || r.quit;
+    if (r.resized) {
+        UpdateScreen();
     }
-    frameWanted_ = frameWanted_ || wanted;
+    if (r.drawingLost) {
+        drawer_.Reset();
+    }
+    drawWanted_ = drawWanted_ || r.redraw;
+    if (r.screenshot) {
+        SaveScreenshot();
+    }
+    frameWanted_ = frameWanted_ || r.frameWanted;
 }
 
 std::optional<std::int64_t> DesktopHost::ServiceDue() const {
@@ -569,7 +326,7 @@ void DesktopHost::RunFrame() {
                      static_cast<double>(watch_->lastFrame()) / 1e6);
     }
     if (sceneChanged) {
-        press_.reset();
+        input_->SceneChanged();
     }
 }
 
@@ -577,16 +334,8 @@ void DesktopHost::Draw() {
     Canvas canvas(window_->renderer(), transform_, window_->text(), *pictures_);
     canvas.SetLanguage(engine_->displayLanguage());
     canvas.SetPixelExact(window_->keeps());
-    FocusDefault();
-    // Until Tab is pressed nothing is focused: no targets to work out.
-    std::optional<host::Box> ring;
-    if (!sceneFocus_.empty() || !overlayFocus_.empty()) {
-        bool overlay = false;
-        const std::vector<FocusTarget> targets = FocusTargets(overlay);
-        if (const std::optional<FocusTarget> f = FocusOf(overlay).Current(targets)) {
-            ring = f->box;
-        }
-    }
+    keys_->FocusDefault();
+    const std::optional<host::Box> ring = keys_->Focused();
     const auto sameBox = [](const std::optional<host::Box>& a, const std::optional<host::Box>& b) {
         return a.has_value() == b.has_value() &&
                (!a || (a->cx == b->cx && a->cy == b->cy && a->w == b->w && a->h == b->h));

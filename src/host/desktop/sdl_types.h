@@ -11,3 +11,4 @@ struct SDL_Surface;
 // SDL_ttf's own name for its font, reserved or not.
 struct _TTF_Font;  // NOLINT(bugprone-reserved-identifier)
 using TTF_Font = _TTF_Font;
+union SDL_Event;
