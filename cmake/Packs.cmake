@@ -15,34 +15,21 @@ find_package(JPEG REQUIRED)
 
 set(_packs_tools "${CMAKE_SOURCE_DIR}/tools")
 
-add_library(nbt STATIC "${_packs_tools}/nbt/nbt.cpp")
-target_include_directories(nbt PUBLIC "${_packs_tools}/nbt")
-target_link_libraries(nbt PUBLIC nlohmann_json::nlohmann_json PRIVATE catalogue_warnings)
-
-add_library(packcheck_core STATIC "${_packs_tools}/packcheck/packcheck.cpp")
-target_include_directories(packcheck_core PUBLIC "${_packs_tools}/packcheck")
-target_link_libraries(packcheck_core PUBLIC libzip::zip PRIVATE nbt catalogue_warnings)
-
 add_library(picgen_core STATIC
     "${_packs_tools}/picgen/image.cpp" "${_packs_tools}/picgen/draw.cpp"
     "${_packs_tools}/picgen/skin.cpp" "${_packs_tools}/picgen/art.cpp")
 target_include_directories(picgen_core PUBLIC "${_packs_tools}/picgen")
 target_link_libraries(picgen_core PUBLIC nlohmann_json::nlohmann_json PNG::PNG JPEG::JPEG
-    PRIVATE catalogue_warnings)
+    contentrules PRIVATE catalogue_warnings)
 
-# The check of a content folder from its sources, which the build runs before
-# it packs anything and catalogue --check-content runs too.
-add_library(contentcheck_core STATIC "${_packs_tools}/contentcheck/source_check.cpp")
-target_include_directories(contentcheck_core PUBLIC "${_packs_tools}/contentcheck")
-target_link_libraries(contentcheck_core PUBLIC nlohmann_json::nlohmann_json
-    PRIVATE packcheck_core picgen_core catalogue_warnings)
-
+# The checks themselves (the content folder's from its sources, the archives',
+# NBT) live in src/contentrules, below the app, which runs them too.
 add_executable(contentcheck "${_packs_tools}/contentcheck/main.cpp")
-target_link_libraries(contentcheck PRIVATE contentcheck_core catalogue_warnings)
+target_link_libraries(contentcheck PRIVATE contentrules catalogue_warnings)
 add_executable(nbtgen "${_packs_tools}/nbt/nbtgen.cpp")
-target_link_libraries(nbtgen PRIVATE nbt catalogue_warnings)
+target_link_libraries(nbtgen PRIVATE contentrules catalogue_warnings)
 add_executable(packcheck "${_packs_tools}/packcheck/main.cpp")
-target_link_libraries(packcheck PRIVATE packcheck_core catalogue_warnings)
+target_link_libraries(packcheck PRIVATE contentrules catalogue_warnings)
 add_executable(picgen "${_packs_tools}/picgen/main.cpp")
 target_link_libraries(picgen PRIVATE picgen_core catalogue_warnings)
 add_executable(packzip "${_packs_tools}/packzip/main.cpp")

@@ -8,6 +8,7 @@ docs/architecture.md:
     platform <- scripts (config menu install skins startup rating analytics)
     platform <- engine <- hosts (host/sim, host/desktop, ...)
     platform <- host/common <- host/standins <- host/desktop
+    contentrules (the rules outside content is held to) <- hosts, app, tools
     app (src/app) knows everything
 
 A script folder includes another only through the headers listed for that
@@ -16,6 +17,10 @@ pair in CROSS_SCRIPT.
 SDL's and JNI's headers (<SDL*.h>, <jni.h>) are included only by the .cpp
 files of the folders in OUTSIDE_HEADERS, and by no header but those listed
 in HEADERS_WITH_OUTSIDE.
+
+Nothing under src/ includes a header of tools/ (by its path, or by a bare
+name that only a tools/ folder holds) or links a library built from tools/
+sources: the tools stand on src/, never the other way.
 
 A test is held to the layers its test binary links (tests/CMakeLists.txt):
 the engine's and the boundary's tests to those two, host/common's to itself,
@@ -33,14 +38,17 @@ SCRIPTS = ("config", "menu", "install", "skins", "startup", "rating", "analytics
 # Layer of a folder (a path under src/, or tests/ mirroring it) -> what it may include.
 ALLOWED = {
     "platform": {"platform"},
+    "contentrules": {"contentrules"},
     "scripts": {"platform", "scripts"},
     "engine": {"platform", "engine"},
-    "host/common": {"platform", "host/common"},
-    "host/standins": {"platform", "host/common", "host/standins"},
-    "host/sim": {"platform", "engine", "host/common", "host/sim"},
-    "host/desktop": {"platform", "engine", "host/common", "host/standins", "host/desktop"},
+    "host/common": {"platform", "host/common", "contentrules"},
+    "host/standins": {"platform", "host/common", "host/standins", "contentrules"},
+    "host/sim": {"platform", "engine", "host/common", "host/sim", "contentrules"},
+    "host/desktop": {"platform", "engine", "host/common", "host/standins", "host/desktop",
+                     "contentrules"},
     # A host still to come (such as Android) stands where the desktop does.
-    "host/other": {"platform", "engine", "host/common", "host/standins", "host/other"},
+    "host/other": {"platform", "engine", "host/common", "host/standins", "host/other",
+                   "contentrules"},
     "app": None,  # everything
 }
 
@@ -81,8 +89,8 @@ HEADERS_WITH_OUTSIDE = {
     "host/android/jni_java.h": "jni",
 }
 
-EVERYTHING = {"platform", "scripts", "engine", "host/common", "host/standins", "host/sim",
-              "host/desktop", "host/other", "app"}
+EVERYTHING = {"platform", "contentrules", "scripts", "engine", "host/common", "host/standins",
+              "host/sim", "host/desktop", "host/other", "app"}
 ON_THE_SIM = EVERYTHING - {"host/standins", "host/desktop", "host/other"}
 
 
@@ -107,7 +115,7 @@ def layer_of(path):
     head = parts[0]
     if head in SCRIPTS:
         return "scripts"
-    if head in ("platform", "engine", "app"):
+    if head in ("platform", "engine", "app", "contentrules"):
         return head
     if head == "host" and len(parts) > 1:
         key = "host/" + parts[1]
@@ -179,8 +187,73 @@ def cross_script_fault(folder, target):
             "(CROSS_SCRIPT in scripts/check_layers.py)" % (own, target, other))
 
 
-def check(root):
+TOOL_LIBRARY = re.compile(r'add_library\s*\(\s*([\w-]+)[^)]*(?:\$\{_packs_tools\}|tools/)', re.S)
+LINKS = re.compile(r'target_link_libraries\s*\(([^)]*)\)', re.S)
+
+
+def tool_headers(root):
+    """Header names held under tools/ and nowhere under src/."""
+    names = {}
+    for top in ("tools", "src"):
+        for folder, _, files in os.walk(os.path.join(root, top)):
+            for name in files:
+                if name.endswith(".h"):
+                    names.setdefault(name, set()).add(top)
+    return {name for name, tops in names.items() if tops == {"tools"}}
+
+
+def tool_libraries(root):
+    """Libraries whose sources are under tools/, from the CMake files that define them."""
+    found = set()
+    for folder in ("cmake", "tools"):
+        for dirpath, _, files in os.walk(os.path.join(root, folder)):
+            for name in files:
+                if name.endswith(".cmake") or name == "CMakeLists.txt":
+                    with open(os.path.join(dirpath, name), encoding="utf-8") as f:
+                        found.update(m.group(1) for m in TOOL_LIBRARY.finditer(f.read()))
+    return found
+
+
+def tools_faults(root):
+    """Includes of tools/ headers, and links of tools/ libraries, from src/."""
     faults = []
+    headers = tool_headers(root)
+    libraries = tool_libraries(root)
+    base = os.path.join(root, "src")
+    walked = []
+    for folder, dirs, files in os.walk(base):
+        dirs.sort()
+        walked.extend(os.path.join(folder, name) for name in sorted(files))
+    # The CMake modules src/CMakeLists.txt includes build src/ targets too.
+    top = os.path.join(base, "CMakeLists.txt")
+    if os.path.isfile(top):
+        with open(top, encoding="utf-8") as f:
+            for module in re.findall(r'^\s*include\s*\(\s*(\w+)\s*\)', f.read(), re.M):
+                path = os.path.join(root, "cmake", module + ".cmake")
+                if os.path.isfile(path):
+                    walked.append(path)
+    for path in walked:
+        name = os.path.basename(path)
+        shown = os.path.relpath(path, root).replace(os.sep, "/")
+        if name.endswith((".h", ".cpp")):
+            for number, target in includes(path):
+                if target.startswith("tools/") or ("/" not in target and target in headers):
+                    faults.append("%s:%d: src may not include \"%s\", a header of tools/ "
+                                  "(move what both need into src/contentrules)" %
+                                  (shown, number, target))
+        elif name == "CMakeLists.txt" or name.endswith(".cmake"):
+            with open(path, encoding="utf-8") as f:
+                text = f.read()
+            for m in LINKS.finditer(text):
+                number = text.count("\n", 0, m.start()) + 1
+                for word in sorted(set(m.group(1).split()) & libraries):
+                    faults.append("%s:%d: src may not link %s, a library of tools/" %
+                                  (shown, number, word))
+    return faults
+
+
+def check(root):
+    faults = tools_faults(root)
     support = support_layers(root)
     for top in ("src", "tests"):
         base = os.path.join(root, top)

@@ -16,7 +16,7 @@
 #include "engine/scene_loader.h"
 #include "platform/color.h"
 #include "platform/regular_file.h"
-#include "source_check.h"
+#include "contentrules/source_check.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "packcheck.h"
+#include "contentrules/packcheck.h"
 #include "support/archive_maker.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include <span>
 #include <string>
 
-#include "nbt.h"
-#include "packcheck.h"
-#include "skin_layout.h"
+#include "contentrules/nbt.h"
+#include "contentrules/packcheck.h"
+#include "contentrules/skin_layout.h"
 #include "support/archive_maker.h"
 
 namespace {

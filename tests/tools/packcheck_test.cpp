@@ -1,4 +1,4 @@
-#include "packcheck.h"
+#include "contentrules/packcheck.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "nbt.h"
+#include "contentrules/nbt.h"
 #include "support/archive_maker.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The check of a content folder from its sources: a copy of the shipped
 // content with one creator's mistake made in it, found and named by file.
-#include "source_check.h"
+#include "contentrules/source_check.h"
 
 #include <gtest/gtest.h>
 

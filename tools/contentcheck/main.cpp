@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "source_check.h"
+#include "contentrules/source_check.h"
 
 int main(int argc, char** argv) {
     if (argc != 2 && argc != 3) {

@@ -7,7 +7,7 @@
 #include <iostream>
 #include <iterator>
 
-#include "nbt.h"
+#include "contentrules/nbt.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

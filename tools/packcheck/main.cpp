@@ -2,7 +2,7 @@
 // across all of them). Prints each fault as "FILE: fault" and exits 1 if any.
 #include <iostream>
 
-#include "packcheck.h"
+#include "contentrules/packcheck.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "skin_layout.h"
+#include "contentrules/skin_layout.h"
 
 namespace picgen {
 namespace {

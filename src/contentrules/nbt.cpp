@@ -1,4 +1,4 @@
-#include "nbt.h"
+#include "contentrules/nbt.h"
 
 #include <bit>
 #include <cstring>

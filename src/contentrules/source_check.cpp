@@ -1,4 +1,4 @@
-#include "source_check.h"
+#include "contentrules/source_check.h"
 
 #include <algorithm>
 #include <fstream>
@@ -8,9 +8,8 @@
 #include <set>
 #include <sstream>
 
-#include "image.h"
-#include "packcheck.h"
-#include "skin_layout.h"
+#include "contentrules/packcheck.h"
+#include "contentrules/skin_picture.h"
 
 namespace contentcheck {
 
@@ -301,61 +300,18 @@ std::optional<std::pair<int, int>> RecipeSize(const json& recipe) {
     return std::nullopt;
 }
 
-// A ready skin as the game reads one: 64x64, the old 64x32, or 128x128; the
-// base layer opaque, the second layer fully clear or fully opaque.
+// A ready skin of the catalogue's own, read as the game reads a skin.
 void CheckSkinPicture(const fs::path& file, Report& r) {
-    picgen::Canvas skin(1, 1);
-    try {
-        skin = picgen::load_png(file);
-    } catch (const std::exception& e) {
-        r(file.string(), std::string("is not a PNG picture: ") + e.what());
+    const auto text = ReadSmallFile(file, kMaxRecipe, r);
+    if (!text) {
         return;
     }
-    const int w = skin.width();
-    const int h = skin.height();
-    if (!((w == 64 && h == 64) || (w == 64 && h == 32) || (w == 128 && h == 128))) {
-        r(file.string(), "is " + std::to_string(w) + " x " + std::to_string(h) +
-                             ": a skin is 64 x 64, 64 x 32 (the old layout) or 128 x 128");
-        return;
-    }
-    const int k = w / 64;
-    auto inside = [&](const picgen::skin::Rect& f) { return (f.y + f.h) * k <= h; };
-    int holes = 0;
-    int half = 0;
-    for (const auto& box : picgen::skin::kBase) {
-        for (const auto& f : box.faces()) {
-            if (!inside(f)) {
-                continue;  // the old layout has no left limbs of their own
-            }
-            for (int y = f.y * k; y < (f.y + f.h) * k; ++y) {
-                for (int x = f.x * k; x < (f.x + f.w) * k; ++x) {
-                    holes += skin.get(x, y).a < 0.999 ? 1 : 0;
-                }
-            }
+    const auto skin = contentrules::ReadSkinPicture(
+        std::span(reinterpret_cast<const std::uint8_t*>(text->data()), text->size()));
+    for (const auto& what : {skin.fault, skin.holes, skin.half_clear}) {
+        if (what) {
+            r(file.string(), *what);
         }
-    }
-    for (const auto& box : picgen::skin::kOverlay) {
-        for (const auto& f : box.faces()) {
-            if (!inside(f)) {
-                continue;
-            }
-            for (int y = f.y * k; y < (f.y + f.h) * k; ++y) {
-                for (int x = f.x * k; x < (f.x + f.w) * k; ++x) {
-                    const double a = skin.get(x, y).a;
-                    half += a > 0.001 && a < 0.999 ? 1 : 0;
-                }
-            }
-        }
-    }
-    if (holes > 0) {
-        r(file.string(), std::to_string(holes) +
-                             " pixel(s) of the skin's base layer are see-through: the game "
-                             "shows them black; is this a skin layout?");
-    }
-    if (half > 0) {
-        r(file.string(), std::to_string(half) +
-                             " pixel(s) of the skin's second layer are half see-through: the "
-                             "game shows each either clear or solid");
     }
 }
 

@@ -1,4 +1,4 @@
-#include "packcheck.h"
+#include "contentrules/packcheck.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,8 +16,8 @@
 #include <set>
 #include <string_view>
 
-#include "game_release.h"
-#include "nbt.h"
+#include "contentrules/game_release.h"
+#include "contentrules/nbt.h"
 
 namespace packcheck {
 namespace {
