@@ -28,6 +28,7 @@ nlohmann::json decode(std::span<const std::uint8_t> payload);
 std::vector<std::uint8_t> encode_level_dat(std::int32_t storage_version,
                                            const nlohmann::json& root);
 
+// NOLINTNEXTLINE(bugprone-exception-escape): json's move only asserts its invariant
 struct LevelDat {
     std::int32_t storage_version = 0;
     nlohmann::json root;

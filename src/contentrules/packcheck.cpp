@@ -388,7 +388,7 @@ private:
             fault("entry " + entry.name + " cannot be opened: " + zip_strerror(archive));
             return false;
         }
-        std::vector<std::uint8_t> buffer(64 * 1024);
+        std::vector<std::uint8_t> buffer(std::size_t{64} * 1024);
         zip_uint64_t total = 0;
         for (;;) {
             zip_int64_t n = zip_fread(f.get(), buffer.data(), buffer.size());
