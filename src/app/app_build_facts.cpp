@@ -5,21 +5,7 @@
 #include "config/build_settings.h"
 #include "config/display_language.h"
 #include "config/doduvezer.h"
-
-namespace {
-
-platform::SystemLanguage AsSystemLanguage(DisplayLanguage language) {
-    switch (language) {
-        case DisplayLanguage::Russian: return platform::SystemLanguage::Russian;
-        case DisplayLanguage::Spanish: return platform::SystemLanguage::Spanish;
-        case DisplayLanguage::Portuguese: return platform::SystemLanguage::Portuguese;
-        case DisplayLanguage::Arabic: return platform::SystemLanguage::Arabic;
-        case DisplayLanguage::English: break;
-    }
-    return platform::SystemLanguage::English;
-}
-
-}  // namespace
+#include "platform/languages.h"
 
 host::BuildFacts AppBuildFacts() {
     host::BuildFacts facts;
@@ -29,7 +15,7 @@ host::BuildFacts AppBuildFacts() {
     facts.contentOpenerClass = std::string(settings::kContentOpenerClass);
     facts.privacyPolicyUrl = std::string(doduvezer::privacyPolicyURL);
     facts.displayLanguage = [](platform::SystemLanguage system) {
-        return AsSystemLanguage(DisplayLanguageFor(system));
+        return platform::RowOf(DisplayLanguageFor(system)).system;
     };
     return facts;
 }

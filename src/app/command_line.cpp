@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "host/standins/settings.h"
+#include "platform/languages.h"
 
 namespace app {
 namespace {
@@ -42,25 +43,16 @@ Setter Text(std::string Options::*field) {
     };
 }
 
-// The display languages first, with their codes, then the rest of the list.
-constexpr std::array<std::pair<platform::SystemLanguage, std::string_view>, 5> kCodes{{
-    {platform::SystemLanguage::English, "en"},
-    {platform::SystemLanguage::Russian, "ru"},
-    {platform::SystemLanguage::Spanish, "es"},
-    {platform::SystemLanguage::Portuguese, "pt"},
-    {platform::SystemLanguage::Arabic, "ar"},
-}};
-
 std::string LanguageNames() {
     std::string out;
-    for (const auto& [language, code] : kCodes) {
-        out += std::string(platform::Name(language)) + " (" + std::string(code) + "), ";
+    for (const platform::LanguageRow& row : platform::kDisplayLanguages) {
+        out += std::string(platform::Name(row.system)) + " (" + std::string(row.code) + "), ";
     }
     for (int i = 0; i <= static_cast<int>(platform::SystemLanguage::Unknown); ++i) {
         const auto language = static_cast<platform::SystemLanguage>(i);
         bool coded = false;
-        for (const auto& entry : kCodes) {
-            coded = coded || entry.first == language;
+        for (const platform::LanguageRow& row : platform::kDisplayLanguages) {
+            coded = coded || row.system == language;
         }
         if (!coded) {
             out += std::string(platform::Name(language)) +
@@ -215,9 +207,9 @@ const Option* Find(std::string_view name) {
 }  // namespace
 
 std::optional<platform::SystemLanguage> ParseLanguageName(std::string_view name) {
-    for (const auto& [language, code] : kCodes) {
-        if (SameLetters(code, name)) {
-            return language;
+    for (const platform::LanguageRow& row : platform::kDisplayLanguages) {
+        if (SameLetters(row.code, name)) {
+            return row.system;
         }
     }
     for (int i = 0; i <= static_cast<int>(platform::SystemLanguage::Unknown); ++i) {

@@ -81,12 +81,12 @@ void CheckLanguages(const json& node, const std::string& pointer, const std::str
         const auto text = l->find("text");
         if (text != l->end() && text->is_string() && !text->get<std::string>().empty()) {
             const auto t = l->find("texts");
-            for (const auto& [code, language] : engine::kLabelLanguages) {
-                const std::string c(code);
+            for (const platform::LanguageRow& row : engine::kLabelLanguages) {
+                const std::string c(row.code);
                 if (t == l->end() || !t->is_object() || !t->contains(c) || !(*t)[c].is_string() ||
                     (*t)[c].get<std::string>().empty()) {
                     r.Error(where, pointer + "/label/texts: \"" + text->get<std::string>() +
-                                       "\" has no " + std::string(platform::Name(language)) +
+                                       "\" has no " + std::string(platform::Name(row.system)) +
                                        " text (\"" + c + "\")");
                 }
             }

@@ -12,18 +12,10 @@ DisplayLanguage DisplayLanguageFor(platform::SystemLanguage language) {
     }
 }
 
-std::string_view LocalisedText::For(DisplayLanguage language) const {
-    switch (language) {
-        case DisplayLanguage::Russian: return russian;
-        case DisplayLanguage::Spanish: return spanish;
-        case DisplayLanguage::Portuguese: return portuguese;
-        case DisplayLanguage::Arabic: return arabic;
-        case DisplayLanguage::English: return english;
-    }
-    return english;
-}
+// In the order of the language table: English, Russian, Spanish, Portuguese,
+// Arabic.
+const LocalisedText kSavedToGallery{{"Saved to Gallery", "Загружено в галерею",
+                                     "Guardado en la galería", "Salvo na Galeria",
+                                     "تم الحفظ في المعرض"}};
 
-const LocalisedText kSavedToGallery{"Загружено в галерею", "Guardado en la galería",
-                                    "Salvo na Galeria", "تم الحفظ في المعرض", "Saved to Gallery"};
-
-const LocalisedText kInstallCaption{"Установить", "Instalar", "Instale", "تثبيت", "Install"};
+const LocalisedText kInstallCaption{{"Install", "Установить", "Instalar", "Instale", "تثبيت"}};

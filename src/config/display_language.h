@@ -3,23 +3,15 @@
 #include <string_view>
 
 #include "platform/engine.h"
+#include "platform/languages.h"
 
-enum class DisplayLanguage { English, Russian, Spanish, Portuguese, Arabic };
+using platform::DisplayLanguage;
+using platform::LocalisedText;
 
-// The display language for a system language: Russian, Spanish, Portuguese
-// and Arabic are tested in this order; anything else is English.
+// The display language for a system language: four languages are tested in
+// a fixed order, and anything else is English (the rule is written out in
+// display_language.cpp).
 DisplayLanguage DisplayLanguageFor(platform::SystemLanguage language);
-
-// One text per display language, picked by the same rule.
-struct LocalisedText {
-    std::string_view russian;
-    std::string_view spanish;
-    std::string_view portuguese;
-    std::string_view arabic;
-    std::string_view english;
-
-    std::string_view For(DisplayLanguage language) const;
-};
 
 // "Saved to Gallery" and its translations.
 extern const LocalisedText kSavedToGallery;

@@ -15,14 +15,14 @@ void SetAbout1::Describe(platform::ClassBuilder<SetAbout1>& b) {
 
 void SetAbout1::OnEnable() {
     static const std::array<LocalisedText, 4> kDescriptions{{
-        {doduvezer::AboutModeRU1, doduvezer::AboutModeSpanish1, doduvezer::AboutModePortuguese1,
-         doduvezer::AboutModeArabic1, doduvezer::AboutModeEN1},
-        {doduvezer::AboutModeRU2, doduvezer::AboutModeSpanish2, doduvezer::AboutModePortuguese2,
-         doduvezer::AboutModeArabic2, doduvezer::AboutModeEN2},
-        {doduvezer::AboutModeRU3, doduvezer::AboutModeSpanish3, doduvezer::AboutModePortuguese3,
-         doduvezer::AboutModeArabic3, doduvezer::AboutModeEN3},
-        {doduvezer::AboutModeRU4, doduvezer::AboutModeSpanish4, doduvezer::AboutModePortuguese4,
-         doduvezer::AboutModeArabic4, doduvezer::AboutModeEN4},
+        {{doduvezer::AboutModeEN1, doduvezer::AboutModeRU1, doduvezer::AboutModeSpanish1,
+          doduvezer::AboutModePortuguese1, doduvezer::AboutModeArabic1}},
+        {{doduvezer::AboutModeEN2, doduvezer::AboutModeRU2, doduvezer::AboutModeSpanish2,
+          doduvezer::AboutModePortuguese2, doduvezer::AboutModeArabic2}},
+        {{doduvezer::AboutModeEN3, doduvezer::AboutModeRU3, doduvezer::AboutModeSpanish3,
+          doduvezer::AboutModePortuguese3, doduvezer::AboutModeArabic3}},
+        {{doduvezer::AboutModeEN4, doduvezer::AboutModeRU4, doduvezer::AboutModeSpanish4,
+          doduvezer::AboutModePortuguese4, doduvezer::AboutModeArabic4}},
     }};
     const int mod = SelectMod::MOD;
     if (mod < 1 || mod > 4) {

@@ -18,6 +18,18 @@ namespace {
 // Deeper trees than this are refused before anything walks them.
 constexpr int kMaxDepth = 100;
 
+// "ru, es, pt or ar": the codes a label's "texts" may hold.
+std::string LabelCodes() {
+    std::string s;
+    for (std::size_t i = 0; i < kLabelLanguages.size(); ++i) {
+        if (i > 0) {
+            s += i + 1 == kLabelLanguages.size() ? " or " : ", ";
+        }
+        s += kLabelLanguages[i].code;
+    }
+    return s;
+}
+
 std::string JoinErrors(const std::vector<std::string>& errors) {
     std::string s = "scene refused:";
     for (const auto& e : errors) {
@@ -247,11 +259,11 @@ private:
             const std::string_view code = texts.keyAt(i);
             const auto tail = [code] { return "/texts/" + std::string(code); };
             std::size_t at = 0;
-            while (at < kLabelLanguages.size() && kLabelLanguages[at].first != code) {
+            while (at < kLabelLanguages.size() && kLabelLanguages[at].code != code) {
                 ++at;
             }
             if (at == kLabelLanguages.size()) {
-                Error(w, tail(), "not a language: ru, es, pt or ar");
+                Error(w, tail(), "not a language: " + LabelCodes());
             } else if (!texts.valueAt(i).isString()) {
                 Error(w, tail(), "must be text");
             } else {
@@ -596,21 +608,16 @@ platform::HandlerArg MakeArg(const platform::HandlerInfo& h, const std::optional
     return arg;
 }
 
-bool RightToLeft(platform::SystemLanguage language) {
-    return language == platform::SystemLanguage::Arabic ||
-           language == platform::SystemLanguage::Hebrew;
-}
-
 // The text of a label in `language`, the English one where it has none. In
 // a right-to-left language what starts at the left edge starts at the right,
 // and the other way round.
 void Localise(platform::LabelPart& label, const NodeDesc& d, platform::SystemLanguage language) {
     for (std::size_t i = 0; i < kLabelLanguages.size(); ++i) {
-        if (kLabelLanguages[i].second == language && d.texts[i]) {
+        if (kLabelLanguages[i].system == language && d.texts[i]) {
             label.text = std::string(*d.texts[i]);
         }
     }
-    if (RightToLeft(language)) {
+    if (platform::RightToLeft(language)) {
         if (label.align == platform::TextAlign::Left) {
             label.align = platform::TextAlign::Right;
         } else if (label.align == platform::TextAlign::Right) {
@@ -634,7 +641,7 @@ std::unique_ptr<Scene> Build(const Checker& checker, const std::string& source,
         // the right, and the scripts and the layout checks see it so.
         std::optional<platform::Rect> rect = d.rect;
         std::optional<platform::ImagePart> image = d.image;
-        if (RightToLeft(language)) {
+        if (platform::RightToLeft(language)) {
             if (rect) {
                 rect->position.x = -rect->position.x;
             }
@@ -704,9 +711,9 @@ SceneError::SceneError(std::vector<std::string> errors)
     : std::runtime_error(JoinErrors(errors)), errors_(std::move(errors)) {}
 
 std::string_view CodeOf(platform::SystemLanguage language) {
-    for (const auto& [c, l] : kLabelLanguages) {
-        if (l == language) {
-            return c;
+    for (const platform::LanguageRow& row : kLabelLanguages) {
+        if (row.system == language) {
+            return row.code;
         }
     }
     return {};

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 
 #include "engine/scene.h"
 #include "platform/engine.h"
+#include "platform/languages.h"
 #include "platform/registry.h"
 
 namespace engine {
@@ -28,12 +30,10 @@ private:
 };
 
 // The display languages a label may have a text for besides English, its
-// "text", by their codes in a scene file's "texts".
-inline constexpr std::array<std::pair<std::string_view, platform::SystemLanguage>, 4>
-    kLabelLanguages{{{"ru", platform::SystemLanguage::Russian},
-                     {"es", platform::SystemLanguage::Spanish},
-                     {"pt", platform::SystemLanguage::Portuguese},
-                     {"ar", platform::SystemLanguage::Arabic}}};
+// "text", by their codes in a scene file's "texts": every row of the
+// language table but English's.
+inline constexpr std::span<const platform::LanguageRow> kLabelLanguages{
+    platform::kDisplayLanguages.data() + 1, platform::kDisplayLanguageCount - 1};
 // The code of a display language, empty for English (and any other).
 std::string_view CodeOf(platform::SystemLanguage language);
 

@@ -71,6 +71,33 @@ constexpr detail::NameTable<RuntimePlatform, 9> kPlatforms{{{
 }}};
 static_assert(kPlatforms.Dense(RuntimePlatform::WebGL));
 
+// ISO 639 codes of the engine's languages, old ones ("iw", "in") too.
+constexpr std::array<std::pair<std::string_view, SystemLanguage>, 46> kCodes{{
+    {"af", SystemLanguage::Afrikaans},     {"ar", SystemLanguage::Arabic},
+    {"eu", SystemLanguage::Basque},        {"be", SystemLanguage::Belarusian},
+    {"bg", SystemLanguage::Bulgarian},     {"ca", SystemLanguage::Catalan},
+    {"cs", SystemLanguage::Czech},         {"da", SystemLanguage::Danish},
+    {"nl", SystemLanguage::Dutch},         {"en", SystemLanguage::English},
+    {"et", SystemLanguage::Estonian},      {"fo", SystemLanguage::Faroese},
+    {"fi", SystemLanguage::Finnish},       {"fr", SystemLanguage::French},
+    {"de", SystemLanguage::German},        {"el", SystemLanguage::Greek},
+    {"he", SystemLanguage::Hebrew},        {"iw", SystemLanguage::Hebrew},
+    {"hu", SystemLanguage::Hungarian},     {"is", SystemLanguage::Icelandic},
+    {"id", SystemLanguage::Indonesian},    {"in", SystemLanguage::Indonesian},
+    {"it", SystemLanguage::Italian},       {"ja", SystemLanguage::Japanese},
+    {"ko", SystemLanguage::Korean},        {"lv", SystemLanguage::Latvian},
+    {"lt", SystemLanguage::Lithuanian},    {"no", SystemLanguage::Norwegian},
+    {"nb", SystemLanguage::Norwegian},     {"nn", SystemLanguage::Norwegian},
+    {"pl", SystemLanguage::Polish},        {"pt", SystemLanguage::Portuguese},
+    {"ro", SystemLanguage::Romanian},      {"ru", SystemLanguage::Russian},
+    {"sr", SystemLanguage::SerboCroatian}, {"hr", SystemLanguage::SerboCroatian},
+    {"bs", SystemLanguage::SerboCroatian}, {"sh", SystemLanguage::SerboCroatian},
+    {"sk", SystemLanguage::Slovak},        {"sl", SystemLanguage::Slovenian},
+    {"es", SystemLanguage::Spanish},       {"sv", SystemLanguage::Swedish},
+    {"th", SystemLanguage::Thai},          {"tr", SystemLanguage::Turkish},
+    {"uk", SystemLanguage::Ukrainian},     {"vi", SystemLanguage::Vietnamese},
+}};
+
 class Detached final : public EngineApi {
 public:
     void Log(std::string_view line) override { Print("", line); }
@@ -107,6 +134,14 @@ std::string_view Name(SystemLanguage language) {
 }
 bool ParseSystemLanguage(std::string_view name, SystemLanguage& out) {
     return kLanguages.Parse(name, out);
+}
+SystemLanguage SystemLanguageOfCode(std::string_view code) {
+    for (const auto& [c, language] : kCodes) {
+        if (c == code) {
+            return language;
+        }
+    }
+    return SystemLanguage::Unknown;
 }
 std::string_view Name(RuntimePlatform platform) {
     return kPlatforms.Name(platform);

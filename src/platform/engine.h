@@ -69,6 +69,9 @@ enum class RuntimePlatform {
 
 std::string_view Name(SystemLanguage language);
 bool ParseSystemLanguage(std::string_view name, SystemLanguage& out);
+// The language of a lower-case ISO 639 code ("pt", "iw"); Unknown for one the
+// list has no entry for. Chinese ("zh") needs its country: not here.
+SystemLanguage SystemLanguageOfCode(std::string_view code);
 std::string_view Name(RuntimePlatform platform);
 bool ParseRuntimePlatform(std::string_view name, RuntimePlatform& out);
 

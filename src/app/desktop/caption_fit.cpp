@@ -6,6 +6,7 @@
 
 #include "engine/scene_loader.h"
 #include "host/desktop/text_renderer.h"
+#include "platform/languages.h"
 
 CaptionFit MeasureCaptions(const std::filesystem::path& content,
                            const platform::ScriptRegistry& registry,
@@ -31,10 +32,8 @@ CaptionFit MeasureCaptions(const std::filesystem::path& content,
             }
         }
         std::sort(scenes.begin(), scenes.end());
-        for (const platform::SystemLanguage language :
-             {platform::SystemLanguage::English, platform::SystemLanguage::Russian,
-              platform::SystemLanguage::Spanish, platform::SystemLanguage::Portuguese,
-              platform::SystemLanguage::Arabic}) {
+        for (const platform::LanguageRow& row : platform::kDisplayLanguages) {
+            const platform::SystemLanguage language = row.system;
             if (!fit.ready) {
                 break;
             }

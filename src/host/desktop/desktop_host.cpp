@@ -31,6 +31,7 @@
 #include "host/desktop/window.h"
 #include "host/desktop/window_input.h"
 #include "host/standins/overlay_kit.h"
+#include "platform/languages.h"
 
 namespace desktop {
 namespace {

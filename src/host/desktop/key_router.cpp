@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/engine.h"
+#include "platform/languages.h"
 
 namespace desktop {
 
@@ -30,7 +31,7 @@ std::vector<FocusTarget> KeyRouter::Targets(bool& overlay) const {
     const engine::Scene* scene = engine_.scene();
     return SceneTargets(
         scene != nullptr ? host::PlaceNodes(scene->roots()) : std::vector<host::Placed>{},
-        engine_.displayLanguage() == platform::SystemLanguage::Arabic);
+        platform::RightToLeft(engine_.displayLanguage()));
 }
 
 void KeyRouter::FocusDefault() {

@@ -6,7 +6,7 @@
 
 namespace desktop {
 
-// The engine's system language for a locale's language code ("en", "pt", "zh")
+// The engine's system language for a locale's language code ("en", "de", "zh")
 // and country ("BR", "TW", may be empty). Codes the engine has no entry for,
 // and an empty code, give Unknown.
 platform::SystemLanguage LanguageFromLocale(std::string_view language, std::string_view country);

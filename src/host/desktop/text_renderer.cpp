@@ -5,14 +5,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace desktop {
 namespace {
 
-const char* ScriptOf(const TextRun& run) {
-    if (run.face == FontFace::Arabic) {
-        return "Arab";
+std::string ScriptOf(const TextRun& run) {
+    if (const std::string_view own = platform::kTypefaces[run.face].script; !own.empty()) {
+        return std::string(own);
     }
     for (std::size_t i = 0; i + 1 < run.text.size(); ++i) {
         const auto c = static_cast<unsigned char>(run.text[i]);
@@ -35,12 +36,12 @@ FontFiles FindFonts(const std::filesystem::path& exeDir) {
     const std::filesystem::path system = "/usr/share/fonts/truetype/noto";
     FontFiles f;
     for (const auto& dir : {exeDir / "fonts", system}) {
-        std::error_code ec;
-        if (f.latin.empty() && std::filesystem::exists(dir / "NotoSans-Regular.ttf", ec)) {
-            f.latin = dir / "NotoSans-Regular.ttf";
-        }
-        if (f.arabic.empty() && std::filesystem::exists(dir / "NotoSansArabic-Regular.ttf", ec)) {
-            f.arabic = dir / "NotoSansArabic-Regular.ttf";
+        for (std::size_t i = 0; i < platform::kTypefaces.size(); ++i) {
+            const std::filesystem::path file = dir / platform::kTypefaces[i].file;
+            std::error_code ec;
+            if (f.faces[i].empty() && std::filesystem::exists(file, ec)) {
+                f.faces[i] = file;
+            }
         }
     }
     return f;
@@ -48,9 +49,11 @@ FontFiles FindFonts(const std::filesystem::path& exeDir) {
 
 TextRenderer::TextRenderer(SDL_Renderer* renderer, FontFiles fonts)
     : renderer_(renderer), files_(std::move(fonts)) {
-    ready_ = (TTF_WasInit() != 0 || TTF_Init() == 0) && !files_.latin.empty();
-    if (files_.arabic.empty()) {
-        files_.arabic = files_.latin;
+    ready_ = (TTF_WasInit() != 0 || TTF_Init() == 0) && !files_.faces[0].empty();
+    for (auto& path : files_.faces) {
+        if (path.empty()) {
+            path = files_.faces[0];
+        }
     }
     covers_ = [this](FontFace face, char32_t c) { return Provides(face, c); };
 }
@@ -91,7 +94,7 @@ TTF_Font* TextRenderer::Font(FontFace face, int pixelSize) {
     if (auto it = fonts_.find(key); it != fonts_.end()) {
         return it->second;
     }
-    const auto& path = face == FontFace::Arabic ? files_.arabic : files_.latin;
+    const auto& path = files_.faces[face];
     TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
     if (font == nullptr) {
         std::fprintf(stderr, "catalogue: font %s: %s\n", path.c_str(), TTF_GetError());
@@ -102,7 +105,7 @@ TTF_Font* TextRenderer::Font(FontFace face, int pixelSize) {
 
 void TextRenderer::Prepare(TTF_Font* font, const TextRun& run) {
     TTF_SetFontDirection(font, run.rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
-    TTF_SetFontScriptName(font, ScriptOf(run));
+    TTF_SetFontScriptName(font, ScriptOf(run).c_str());
 }
 
 int TextRenderer::MeasureLine(std::string_view line, int pixelSize, BaseDirection base) {
@@ -123,7 +126,7 @@ int TextRenderer::MeasureLine(std::string_view line, int pixelSize, BaseDirectio
 }
 
 SDL_Surface* TextRenderer::RenderLine(std::string_view line, int pixelSize, BaseDirection base) {
-    TTF_Font* latin = Font(FontFace::Latin, pixelSize);
+    TTF_Font* latin = Font(0, pixelSize);
     if (latin == nullptr) {
         return nullptr;
     }
@@ -184,14 +187,14 @@ const TextRenderer::Texture* TextRenderer::Render(std::string_view text, int pix
                       : SplitLines(text);
     std::vector<SurfacePtr> rendered;
     int width = 0;
-    TTF_Font* latin = Font(FontFace::Latin, pixelSize);
+    TTF_Font* latin = Font(0, pixelSize);
     int skip = latin != nullptr ? TTF_FontLineSkip(latin) : pixelSize;
     for (const auto& line : lines) {
         rendered.emplace_back(RenderLine(line, pixelSize, base));
         if (rendered.back()) {
             width = std::max(width, rendered.back()->w);
             // Lines are copied, not blended: a line taller than the skip (the
-            // Arabic font's marks) would have its edge wiped by the next one.
+            // right-to-left font's marks) would have its edge wiped by the next one.
             skip = std::max(skip, rendered.back()->h);
         }
     }

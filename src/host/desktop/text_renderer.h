@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -12,14 +13,15 @@
 
 #include "host/desktop/sdl_types.h"
 #include "host/desktop/text_runs.h"
+#include "platform/languages.h"
 #include "platform/node.h"
 
 namespace desktop {
 
-// The packaged fonts: a Latin/Cyrillic face and an Arabic face.
+// The packaged fonts, one per typeface of the language table (an empty path
+// where it was not found).
 struct FontFiles {
-    std::filesystem::path latin;
-    std::filesystem::path arabic;
+    std::array<std::filesystem::path, platform::kTypefaces.size()> faces;
 };
 
 // Looks for the fonts beside the app (<exe dir>/fonts), then in the system's
@@ -27,7 +29,7 @@ struct FontFiles {
 FontFiles FindFonts(const std::filesystem::path& exeDir);
 
 // Shapes and draws text: each line split into bidirectional runs, each run in
-// the font that covers it, Arabic set right to left with its script so the
+// the font that covers it, a right-to-left run set so with its script so the
 // letters join. Drawn white; the caller tints the texture.
 class TextRenderer {
 public:

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/languages.h"
+
 namespace desktop {
 namespace {
 
@@ -65,10 +67,16 @@ Decoded Decode(std::string_view s) {
     return d;
 }
 
-bool IsArabicScript(FriBidiChar c) {
-    return (c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) ||
-           (c >= 0x08A0 && c <= 0x08FF) || (c >= 0xFB50 && c <= 0xFDFF) ||
-           (c >= 0xFE70 && c <= 0xFEFF);
+// The typeface whose own letters hold `c`; none for the first typeface's.
+std::optional<FontFace> OwnFace(FriBidiChar c) {
+    for (FontFace f = 1; f < platform::kTypefaces.size(); ++f) {
+        for (const platform::CodeRange& r : platform::kTypefaces[f].letters) {
+            if (c >= r.first && c <= r.last) {
+                return f;
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 FriBidiParType ToFribidi(BaseDirection d) {
@@ -84,7 +92,7 @@ struct LogicalRun {
     std::size_t begin = 0;  // char indices
     std::size_t end = 0;
     FriBidiLevel level = 0;
-    FontFace face = FontFace::Latin;
+    FontFace face = 0;
 };
 
 }  // namespace
@@ -118,7 +126,7 @@ std::vector<TextRun> SplitRuns(std::string_view line, BaseDirection base, const 
     if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), len, &dir,
                                             levels.data()) == 0) {
         // Out of memory inside the library: draw the line as it is.
-        return {TextRun{std::string(line), false, FontFace::Latin}};
+        return {TextRun{std::string(line), false, 0}};
     }
     const FriBidiLevel baseLevel = FRIBIDI_IS_RTL(dir) ? 1 : 0;
     // Trailing white space takes the paragraph's level (rule L1).
@@ -127,13 +135,14 @@ std::vector<TextRun> SplitRuns(std::string_view line, BaseDirection base, const 
     }
 
     // Letters choose the font; everything else follows its neighbours of the
-    // same level, so spaces inside Arabic text stay in the Arabic run.
+    // same level, so spaces inside a right-to-left text stay in its run.
     std::vector<std::optional<FontFace>> face(n);
     for (std::size_t i = 0; i < n; ++i) {
-        if (IsArabicScript(d.chars[i]) && !FRIBIDI_IS_NUMBER(types[i])) {
-            face[i] = FontFace::Arabic;
+        const std::optional<FontFace> own = OwnFace(d.chars[i]);
+        if (own && !FRIBIDI_IS_NUMBER(types[i])) {
+            face[i] = own;
         } else if (FRIBIDI_IS_LETTER(types[i])) {
-            face[i] = FontFace::Latin;
+            face[i] = 0;
         }
     }
     for (std::size_t i = 1; i < n; ++i) {
@@ -147,22 +156,27 @@ std::vector<TextRun> SplitRuns(std::string_view line, BaseDirection base, const 
         }
     }
 
-    // A character its run's font lacks ("/" in Arabic text) is drawn by the
-    // other font, when that has it.
+    // A character its run's font lacks ("/" in a right-to-left text) is
+    // drawn by the first other font that has it.
     if (covers) {
         for (std::size_t i = 0; i < n; ++i) {
-            const FontFace f = face[i].value_or(FontFace::Latin);
-            const FontFace other = f == FontFace::Arabic ? FontFace::Latin : FontFace::Arabic;
+            const FontFace f = face[i].value_or(0);
             const auto c = static_cast<char32_t>(d.chars[i]);
-            if (!covers(f, c) && covers(other, c)) {
-                face[i] = other;
+            if (covers(f, c)) {
+                continue;
+            }
+            for (FontFace other = 0; other < platform::kTypefaces.size(); ++other) {
+                if (other != f && covers(other, c)) {
+                    face[i] = other;
+                    break;
+                }
             }
         }
     }
 
     std::vector<LogicalRun> runs;
     for (std::size_t i = 0; i < n; ++i) {
-        const FontFace f = face[i].value_or(FontFace::Latin);
+        const FontFace f = face[i].value_or(0);
         if (runs.empty() || runs.back().level != levels[i] || runs.back().face != f) {
             runs.push_back(LogicalRun{i, i + 1, levels[i], f});
         } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -7,8 +8,9 @@
 
 namespace desktop {
 
-// Which of the packaged fonts draws a run.
-enum class FontFace { Latin, Arabic };
+// Which of the packaged fonts draws a run: its index in platform::kTypefaces,
+// 0 for the one that sets every letter no other takes.
+using FontFace = std::size_t;
 
 enum class BaseDirection { Auto, LeftToRight, RightToLeft };
 
@@ -17,7 +19,7 @@ enum class BaseDirection { Auto, LeftToRight, RightToLeft };
 struct TextRun {
     std::string text;
     bool rtl = false;
-    FontFace face = FontFace::Latin;
+    FontFace face = 0;
 
     friend bool operator==(const TextRun&, const TextRun&) = default;
 };
@@ -32,7 +34,7 @@ using Covers = std::function<bool(FontFace face, char32_t c)>;
 // Splits one line (no line breaks) into runs in visual order, left to right,
 // by the Unicode bidirectional algorithm; runs also break where the font
 // changes. Spaces and punctuation stay with the letters around them, so that
-// Arabic words keep their joining context, unless that font lacks them
+// joined words keep their joining context, unless that font lacks them
 // (`covers`): a character goes to a font that has it, whatever run it is in.
 std::vector<TextRun> SplitRuns(std::string_view line, BaseDirection base = BaseDirection::Auto,
                                const Covers& covers = {});

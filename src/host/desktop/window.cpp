@@ -47,7 +47,7 @@ std::unique_ptr<Window> Window::Open(int width, int height, const std::filesyste
         return nullptr;
     }
     const FontFiles fonts = FindFonts(exeDir);
-    if (fonts.latin.empty()) {
+    if (fonts.faces[0].empty()) {
         std::fprintf(stderr, "catalogue: no fonts found beside the app or in the system\n");
     }
     w->text_ = std::make_unique<TextRenderer>(w->renderer_, fonts);

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/languages.h"
+
 namespace standins {
 
 // A form built for one listener. It may be destroyed at any time by its
@@ -275,8 +277,8 @@ void LocalConsent::Draw(OverlayCanvas& c, std::int64_t /*now*/) {
                "this device, such as its advertising identifier, to show ads that suit you and "
                "to measure them. If you decline, you still see ads, but not personalised ones.";
     c.Say(host::Box{0.0F, 230.0F, 820.0F, 640.0F}, body, 42.0F, kit::kInk,
-          c.language() == platform::SystemLanguage::Arabic ? platform::TextAlign::Right
-                                                           : platform::TextAlign::Left,
+          platform::RightToLeft(c.language()) ? platform::TextAlign::Right
+                                              : platform::TextAlign::Left,
           true);
     c.Say(host::Box{0.0F, -110.0F, 820.0F, 80.0F}, "Zone: {} (offline stand-in)", 42.0F,
           kit::kMuted, platform::TextAlign::Center, false, {ccpa ? "CCPA" : "GDPR"});

@@ -6,14 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/languages.h"
+
 namespace {
 
 using desktop::BaseDirection;
 using desktop::FontFace;
 using desktop::TextRun;
 
-const FontFace kLatin = FontFace::Latin;
-const FontFace kArabic = FontFace::Arabic;
+const FontFace kLatin = 0;
+const FontFace kArabic = platform::RowOf(platform::DisplayLanguage::Arabic).typeface;
 
 struct RunCase {
     const char* name;
