@@ -170,6 +170,25 @@ string(APPEND _defs "const std::string_view doduvezer::privacyPolicyURL = ${_lit
 _record_literal(_lit "${CATALOGUE_AD_APP_KEY}")
 string(APPEND _defs "const std::string_view doduvezer::ironsourse = ${_lit};\n")
 
+# The descriptions per add-on: AboutMode<language><N>, each language given by
+# its code in upper case ("EN") or its English name ("Portuguese"), matched
+# against the language table at compile time (record_texts.cpp.in).
+set(_about "")
+set(_addons "")
+foreach(_name IN LISTS _fields)
+    if(_name MATCHES "^AboutMode([A-Za-z]+)([0-9]+)$")
+        string(APPEND _about "    {${CMAKE_MATCH_2}, \"${CMAKE_MATCH_1}\", &doduvezer::${_name}},\n")
+        list(APPEND _addons "${CMAKE_MATCH_2}")
+    endif()
+endforeach()
+list(REMOVE_DUPLICATES _addons)
+if(NOT _addons STREQUAL "1;2;3;4")
+    message(FATAL_ERROR "${_record_header}: the descriptions must be of add-ons 1 to 4, in order")
+endif()
+set(CATALOGUE_RECORD_ABOUT_FIELDS "${_about}")
+configure_file("${CMAKE_CURRENT_LIST_DIR}/record_texts.cpp.in"
+               "${CMAKE_BINARY_DIR}/generated/record_texts.cpp" @ONLY)
+
 set(CATALOGUE_RECORD_DEFINITIONS "${_defs}")
 set(CATALOGUE_RECORD_NAMES "${_names}")
 foreach(_s PACKAGE_ID CONTENT_OPENER_CLASS ANALYTICS_API_KEY DOWNLOAD_URL)

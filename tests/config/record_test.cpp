@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "config/doduvezer.h"
+#include "config/record_texts.h"
 
 namespace {
 
@@ -83,4 +84,46 @@ TEST(Record, KeyAndPolicyHaveTheirForms) {
         EXPECT_TRUE((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')) << c;
     }
     EXPECT_TRUE(doduvezer::privacyPolicyURL.starts_with("https://"));
+}
+
+// The generated descriptions are the record's own fields, each in its
+// language's place: the same bytes at the same address, so that a Spanish
+// entry holding the English text still counts as the Spanish field.
+TEST(Record, DescriptionsPerAddOnAreItsFieldsInTheTableOrder) {
+    using L = platform::DisplayLanguage;
+    struct Case {
+        std::size_t addon;
+        L language;
+        std::string_view field;
+    };
+    const Case cases[] = {
+        {1, L::English, doduvezer::AboutModeEN1},
+        {1, L::Russian, doduvezer::AboutModeRU1},
+        {1, L::Spanish, doduvezer::AboutModeSpanish1},
+        {1, L::Portuguese, doduvezer::AboutModePortuguese1},
+        {1, L::Arabic, doduvezer::AboutModeArabic1},
+        {2, L::English, doduvezer::AboutModeEN2},
+        {2, L::Russian, doduvezer::AboutModeRU2},
+        {2, L::Spanish, doduvezer::AboutModeSpanish2},
+        {2, L::Portuguese, doduvezer::AboutModePortuguese2},
+        {2, L::Arabic, doduvezer::AboutModeArabic2},
+        {3, L::English, doduvezer::AboutModeEN3},
+        {3, L::Russian, doduvezer::AboutModeRU3},
+        {3, L::Spanish, doduvezer::AboutModeSpanish3},
+        {3, L::Portuguese, doduvezer::AboutModePortuguese3},
+        {3, L::Arabic, doduvezer::AboutModeArabic3},
+        {4, L::English, doduvezer::AboutModeEN4},
+        {4, L::Russian, doduvezer::AboutModeRU4},
+        {4, L::Spanish, doduvezer::AboutModeSpanish4},
+        {4, L::Portuguese, doduvezer::AboutModePortuguese4},
+        {4, L::Arabic, doduvezer::AboutModeArabic4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("add-on " + std::to_string(c.addon) + " in " +
+                     std::string(platform::RowOf(c.language).englishName));
+        const std::string_view text = kAddOnDescriptions[c.addon - 1].For(c.language);
+
+        EXPECT_EQ(text, c.field);
+        EXPECT_EQ(text.data(), c.field.data());
+    }
 }
