@@ -39,6 +39,9 @@ int SweepTemporaries(const std::string& folder);
 // Throws platform::FileError.
 void MakeFolders(const std::string& folder, const WriteFault* fault = nullptr);
 
+// This process's id, as temporaries' names hold it.
+long CurrentProcessId();
+
 // True while the process `pid` may still be running (it exists, or it is
 // someone else's).
 bool ProcessAlive(long pid);

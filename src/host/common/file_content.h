@@ -11,11 +11,14 @@
 
 namespace host {
 
+// The folder separators of this system's paths ("/", or "/\\" on Windows).
+extern const char kPathSeparators[];
+
 // A view of an open file: the write copies it in the kernel, and its bytes
 // are read into memory only when asked for.
 class FileContent final : public platform::Content {
 public:
-    // Takes ownership of `fd`.
+    // Takes ownership of `fd` (on Windows a C runtime descriptor).
     FileContent(int fd, std::uint64_t size);
     ~FileContent() override;
     FileContent(const FileContent&) = delete;

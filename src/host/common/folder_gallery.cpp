@@ -1,11 +1,8 @@
 #include "host/common/folder_gallery.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "host/common/atomic_write.h"
-#include "host/common/home.h"
 
 namespace host {
 namespace {
@@ -13,47 +10,6 @@ namespace {
 bool PlainName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." &&
            name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
-}
-
-// The value of XDG_PICTURES_DIR in a user-dirs file: "$HOME/..." or an
-// absolute path, in double quotes.
-std::string PicturesEntry(const std::filesystem::path& file, const std::string& home) {
-    std::ifstream in(file);
-    std::string line;
-    std::string found;
-    while (std::getline(in, line)) {
-        const auto start = line.find_first_not_of(" \t");
-        if (start == std::string::npos || line[start] == '#') {
-            continue;
-        }
-        const std::string key = "XDG_PICTURES_DIR=";
-        if (line.compare(start, key.size(), key) != 0) {
-            continue;
-        }
-        std::string value = line.substr(start + key.size());
-        if (value.size() < 2 || value.front() != '"') {
-            continue;
-        }
-        const auto close = value.find('"', 1);
-        if (close == std::string::npos) {
-            continue;
-        }
-        value = value.substr(1, close - 1);
-        if (value.rfind("$HOME", 0) == 0 && (value.size() == 5 || value[5] == '/')) {
-            found = home + value.substr(5);
-        } else if (!value.empty() && value.front() == '/') {
-            found = value;
-        }
-    }
-    return found;
-}
-
-std::string Normal(const std::string& path) {
-    std::string p = std::filesystem::path(path).lexically_normal().string();
-    while (p.size() > 1 && p.back() == '/') {
-        p.pop_back();
-    }
-    return p;
 }
 
 }  // namespace
@@ -121,22 +77,6 @@ void SaveIntoAlbum(const std::string& pictures, std::string_view album, std::str
         SweepTemporaries(folder.string());
     }
     WriteFileAtomically((folder / std::string(fileName)).string(), picture);
-}
-
-std::string DesktopPicturesFolder() {
-    const std::string home = HomeFolder();
-    std::filesystem::path config;
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg != nullptr && xdg[0] == '/') {
-        config = xdg;
-    } else {
-        config = std::filesystem::path(home) / ".config";
-    }
-    std::string entry = PicturesEntry(config / "user-dirs.dirs", home);
-    if (entry.empty() || Normal(entry) == Normal(home)) {
-        return (std::filesystem::path(home) / "Pictures").string();
-    }
-    return entry;
 }
 
 }  // namespace host

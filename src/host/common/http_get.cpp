@@ -1,11 +1,12 @@
 #include "host/common/http_get.h"
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <cstring>
 #include <memory>
 #include <mutex>
+
+#include "host/common/shared_library.h"
 
 namespace host {
 namespace {
@@ -44,19 +45,17 @@ struct Curl {
 };
 
 template <typename F>
-bool Find(void* library, const char* name, F& into) {
-    into = reinterpret_cast<F>(::dlsym(library, name));
+bool Find(const SharedLibrary& library, const char* name, F& into) {
+    into = reinterpret_cast<F>(FindSymbol(library, name));
     return into != nullptr;
 }
 
 const Curl& LoadCurl() {
     static const Curl curl = [] {
         Curl c;
-        void* library = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-        if (library == nullptr) {
-            const char* why = ::dlerror();
-            c.error = std::string("Cannot start a web request: ") +
-                      (why != nullptr ? why : "libcurl.so.4 cannot be loaded");
+        const SharedLibrary library = LoadSharedLibrary(CurlLibraryName());
+        if (library.handle == nullptr) {
+            c.error = "Cannot start a web request: " + library.error;
             return c;
         }
         if (!Find(library, "curl_global_init", c.globalInit) ||
@@ -67,7 +66,8 @@ const Curl& LoadCurl() {
             !Find(library, "curl_easy_getinfo", c.getinfo) ||
             !Find(library, "curl_easy_strerror", c.strerror)) {
             c = Curl{};
-            c.error = "Cannot start a web request: libcurl.so.4 lacks a function";
+            c.error = std::string("Cannot start a web request: ") + CurlLibraryName() +
+                      " lacks a function";
             return c;
         }
         // Once, before any transfer; kept loaded for the rest of the run.

@@ -1,11 +1,7 @@
 #include "host/common/posix_files.h"
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "host/common/atomic_write.h"
 #include "host/common/file_content.h"
-#include "host/common/home.h"
 #include "host/common/http_get.h"
 
 namespace host {
@@ -150,23 +146,6 @@ void PosixFiles::WriteAllBytes(std::string_view path, const platform::Content& c
 
 bool PosixFiles::Exists(std::string_view path) const {
     return FileExists(std::string(path));
-}
-
-std::string DesktopStorageFolder(std::string_view app) {
-    std::filesystem::path base;
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (data != nullptr && data[0] == '/') {
-        base = data;
-    } else {
-        base = std::filesystem::path(HomeFolder()) / ".local" / "share";
-    }
-    const auto folder = base / std::string(app);
-    try {
-        MakeFolders(folder.string());
-    } catch (const platform::FileError&) {
-        // Writes into it fail later and say why.
-    }
-    return folder.string();
 }
 
 }  // namespace host

@@ -15,6 +15,7 @@
 
 #include "engine/content_folder.h"
 #include "engine/engine.h"
+#include "host/common/home.h"
 #include "host/common/layout.h"
 #include "host/common/posix_files.h"
 #include "host/desktop/canvas.h"
@@ -121,9 +122,8 @@ void DesktopHost::Wake() {
 }
 
 bool DesktopHost::Open() {
-    if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("DISPLAY") == nullptr &&
-        std::getenv("WAYLAND_DISPLAY") == nullptr) {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr && !host::DisplayAvailable()) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     }
     sdl_ = std::make_unique<SdlSession>();
     if (!sdl_->started()) {

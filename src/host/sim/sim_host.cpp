@@ -1,10 +1,5 @@
 #include "host/sim/sim_host.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <charconv>
 #include <mutex>
 #include <numeric>
@@ -14,6 +9,8 @@
 
 #include "engine/content_folder.h"
 #include "host/common/atomic_write.h"
+#include "host/common/folder_lock.h"
+#include "platform/path_text.h"
 
 namespace sim {
 namespace {
@@ -53,25 +50,17 @@ int SweepTemporaryFolders(const std::filesystem::path& base) {
     int removed = 0;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(base, ec)) {
-        const long owner = FolderOwner(entry.path().filename().string());
-        if (owner == 0 || owner == ::getpid() || host::ProcessAlive(owner)) {
+        const long owner = FolderOwner(platform::Utf8Path(entry.path().filename()));
+        if (owner == 0 || owner == host::CurrentProcessId() || host::ProcessAlive(owner)) {
             continue;
         }
-        const int fd =
-            ::open(entry.path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) {
-            continue;
-        }
-        struct stat st {};
         // A run holds its folder locked for its whole life.
-        if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        if (const host::FolderLock lock = host::FolderLock::TryHold(entry.path()); lock.held()) {
             std::error_code rec;
             if (std::filesystem::remove_all(entry.path(), rec) > 0 && !rec) {
                 ++removed;
             }
         }
-        ::close(fd);
     }
     return removed;
 }
@@ -81,14 +70,10 @@ SimHost::TemporaryFolder SimHost::MakeTemporaryFolder(const char* tag) {
     std::error_code ec;
     const auto base = std::filesystem::temp_directory_path(ec);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        auto p = base / ("catalogue-" + std::string(tag) + "-" + std::to_string(::getpid()) + "-" +
-                         std::to_string(rd()));
+        auto p = base / ("catalogue-" + std::string(tag) + "-" +
+                         std::to_string(host::CurrentProcessId()) + "-" + std::to_string(rd()));
         if (std::filesystem::create_directory(p, ec)) {
-            const int fd = ::open(p.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (fd >= 0) {
-                ::flock(fd, LOCK_EX);
-            }
-            return {p, fd};
+            return {p, host::FolderLock::Hold(p)};
         }
     }
     throw std::runtime_error("cannot make a temporary folder");
@@ -151,9 +136,6 @@ SimHost::~SimHost() {
     std::error_code ec;
     for (const auto& t : temporaries_) {
         std::filesystem::remove_all(t.path, ec);
-        if (t.lock >= 0) {
-            ::close(t.lock);
-        }
     }
 }
 

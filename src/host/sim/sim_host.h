@@ -10,6 +10,7 @@
 
 #include "engine/engine.h"
 #include "host/common/build_facts.h"
+#include "host/common/folder_lock.h"
 #include "host/common/service.h"
 #include "platform/ads.h"
 #include "platform/analytics.h"
@@ -122,7 +123,7 @@ private:
     // A fresh folder, "<tmp>/catalogue-TAG-PID-N", locked while this host lives.
     struct TemporaryFolder {
         std::filesystem::path path;
-        int lock = -1;
+        host::FolderLock lock;
     };
     static TemporaryFolder MakeTemporaryFolder(const char* tag);
     std::vector<TemporaryFolder> temporaries_;

@@ -9,16 +9,15 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
-#include <random>
 #include <span>
 #include <utility>
 #include <vector>
 
 #include "host/common/file_content.h"
+#include "host/common/temp_names.h"
 
 namespace host {
 namespace {
@@ -34,10 +33,6 @@ bool Injected(const WriteFault* fault, WriteStep step) {
     }
     return false;
 }
-
-constexpr std::size_t kStemBytes = 200;
-constexpr std::size_t kRandomDigits = 12;
-constexpr std::string_view kTempMark = ".tmp-";
 
 // The temporary file; removed when it goes unless it was renamed into place.
 // `lock` is a second open of it that holds its flock from just after it was
@@ -68,48 +63,6 @@ public:
     int lock = -1;
     bool renamed = false;
 };
-
-std::string TempName(const std::string& name) {
-    thread_local std::mt19937_64 random{std::random_device{}()};
-    // Keep the name well inside NAME_MAX whatever the destination's length.
-    const std::string stem = name.substr(0, std::min(name.size(), kStemBytes));
-    const char* digits = "0123456789abcdef";
-    std::string suffix;
-    std::uint64_t r = random();
-    for (std::size_t i = 0; i < kRandomDigits; ++i) {
-        suffix += digits[r & 15U];
-        r >>= 4U;
-    }
-    return "." + stem + std::string(kTempMark) + std::to_string(::getpid()) + "-" + suffix;
-}
-
-// The writer's process id when `name` is exactly a temporary's name, else 0.
-long TempWriter(std::string_view name) {
-    if (name.size() < 2 || name.front() != '.') {
-        return 0;
-    }
-    const auto dash = name.rfind('-');
-    if (dash == std::string_view::npos || name.size() - dash - 1 != kRandomDigits) {
-        return 0;
-    }
-    for (const char c : name.substr(dash + 1)) {
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
-            return 0;
-        }
-    }
-    const auto mark = name.rfind(kTempMark, dash);
-    if (mark == std::string_view::npos || mark < 2 || mark - 1 > kStemBytes) {
-        return 0;
-    }
-    const std::string_view pid =
-        name.substr(mark + kTempMark.size(), dash - mark - kTempMark.size());
-    long value = 0;
-    auto [p, ec] = std::from_chars(pid.data(), pid.data() + pid.size(), value);
-    if (ec != std::errc() || p != pid.data() + pid.size() || value <= 0 || pid.front() == '0') {
-        return 0;
-    }
-    return value;
-}
 
 void WriteBytes(const std::string& path, int fd, const std::byte* data, std::uint64_t size) {
     std::uint64_t done = 0;
@@ -260,7 +213,7 @@ void WriteFileAtomically(const std::string& path, const platform::Content& conte
 
     TempFile temp;
     for (int attempt = 0; temp.fd < 0; ++attempt) {
-        temp.path = folder + "/" + TempName(name);
+        temp.path = folder + "/" + TempName(name, ::getpid());
         if (Injected(fault, WriteStep::CreateTemp)) {
             const int error = errno;
             temp.path.clear();
@@ -318,6 +271,10 @@ void WriteFileAtomically(const std::string& path, const platform::Content& conte
         Fail(path, error);
     }
     ::close(dir);
+}
+
+long CurrentProcessId() {
+    return ::getpid();
 }
 
 bool ProcessAlive(long pid) {

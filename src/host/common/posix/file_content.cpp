@@ -9,10 +9,7 @@
 
 namespace host {
 
-std::string BaseName(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+const char kPathSeparators[] = "/";
 
 std::string ErrorText(int error) {
     return std::system_category().message(error);
