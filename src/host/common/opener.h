@@ -16,7 +16,8 @@ namespace host {
 std::vector<std::string> OpenerArguments(std::string_view target);
 
 // Hands files and addresses to the desktop's opener for their type (xdg-open
-// on Linux), started by posix_spawn with an argument list, never a shell. A
+// on Linux), started by posix_spawn with an argument list, never a shell; on
+// Windows the shell's own open, as a double-click does (`program` is unused). A
 // thread of its own waits for each opener, so none is left a zombie; a failed
 // exit comes back as an error line that the main thread takes and logs, since
 // the opener ends long after the call that started it.
