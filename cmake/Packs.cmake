@@ -20,7 +20,7 @@ add_library(picgen_core STATIC
     "${_packs_tools}/picgen/skin.cpp" "${_packs_tools}/picgen/art.cpp")
 target_include_directories(picgen_core PUBLIC "${_packs_tools}/picgen")
 target_link_libraries(picgen_core PUBLIC nlohmann_json::nlohmann_json PNG::PNG JPEG::JPEG
-    contentrules PRIVATE catalogue_warnings)
+    contentrules platform PRIVATE catalogue_warnings)
 
 # The checks themselves (the content folder's from its sources, the archives',
 # NBT) live in src/contentrules, below the app, which runs them too.
@@ -33,7 +33,7 @@ target_link_libraries(packcheck PRIVATE contentrules catalogue_warnings)
 add_executable(picgen "${_packs_tools}/picgen/main.cpp")
 target_link_libraries(picgen PRIVATE picgen_core catalogue_warnings)
 add_executable(packzip "${_packs_tools}/packzip/main.cpp")
-target_link_libraries(packzip PRIVATE libzip::zip catalogue_warnings)
+target_link_libraries(packzip PRIVATE libzip::zip platform catalogue_warnings)
 set_target_properties(nbtgen packcheck picgen packzip contentcheck PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tools")
 

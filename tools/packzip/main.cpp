@@ -8,6 +8,8 @@
 #include <iostream>
 #include <string>
 
+#include "platform/path_text.h"
+
 namespace {
 
 // 2024-01-01 00:00:00 in MS-DOS form: no time zone is involved.
@@ -28,31 +30,35 @@ int main(int argc, char** argv) {
         std::cerr << "usage: packzip OUT DIR ENTRY...\n";
         return 2;
     }
-    const std::filesystem::path out = argv[1];
-    const std::filesystem::path dir = argv[2];
+    // libzip takes UTF-8 names on every system: paths stay UTF-8 text here.
+    using platform::PathFromUtf8;
+    using platform::Utf8Path;
+    const std::filesystem::path out = PathFromUtf8(argv[1]);
+    const std::filesystem::path dir = PathFromUtf8(argv[2]);
     std::error_code ec;
     std::filesystem::remove(out, ec);
     int error = 0;
-    zip_t* z = zip_open(out.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_t* z = zip_open(Utf8Path(out).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (z == nullptr) {
         zip_error_t e;
         zip_error_init_with_code(&e, error);
-        std::cerr << "packzip: cannot create " << out << ": " << zip_error_strerror(&e) << "\n";
+        std::cerr << "packzip: cannot create " << Utf8Path(out) << ": " << zip_error_strerror(&e)
+                  << "\n";
         zip_error_fini(&e);
         return 1;
     }
     for (int i = 3; i < argc; ++i) {
         const std::string entry = argv[i];
-        const std::filesystem::path file = dir / entry;
+        const std::filesystem::path file = dir / PathFromUtf8(entry);
         // A FIFO or a device among the sources would hang the build or never end.
         if (!std::filesystem::is_regular_file(file, ec)) {
-            std::cerr << "packzip: " << file.string() << " is not a regular file\n";
+            std::cerr << "packzip: " << Utf8Path(file) << " is not a regular file\n";
             zip_discard(z);
             return 1;
         }
-        zip_source_t* source = zip_source_file(z, file.c_str(), 0, -1);
+        zip_source_t* source = zip_source_file(z, Utf8Path(file).c_str(), 0, -1);
         if (source == nullptr) {
-            return fail(z, "cannot read " + file.string());
+            return fail(z, "cannot read " + Utf8Path(file));
         }
         zip_int64_t index = zip_file_add(z, entry.c_str(), source, ZIP_FL_ENC_UTF_8);
         if (index < 0) {
@@ -67,7 +73,7 @@ int main(int argc, char** argv) {
         }
     }
     if (zip_close(z) != 0) {
-        return fail(z, "cannot write " + out.string());
+        return fail(z, "cannot write " + Utf8Path(out));
     }
     return 0;
 }

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/path_text.h"
+
 namespace picgen {
 namespace {
 
@@ -36,16 +38,16 @@ struct FileCloser {
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
 File open_or_throw(const std::filesystem::path& path, const char* mode) {
-    File f(std::fopen(path.c_str(), mode));
+    File f(platform::OpenStdioFile(path, mode));
     if (!f) {
-        throw std::runtime_error("cannot open " + path.string());
+        throw std::runtime_error("cannot open " + platform::Utf8Path(path));
     }
     return f;
 }
 
 void commit(File f, const std::filesystem::path& tmp, const std::filesystem::path& path) {
     if (std::fflush(f.get()) != 0 || std::ferror(f.get()) != 0) {
-        throw std::runtime_error("cannot write " + tmp.string());
+        throw std::runtime_error("cannot write " + platform::Utf8Path(tmp));
     }
     f.reset();
     std::filesystem::rename(tmp, path);
@@ -180,7 +182,7 @@ void save_png(const Canvas& canvas, const std::filesystem::path& path) {
     // libpng reports errors by longjmp; nothing with a destructor is created below.
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        throw std::runtime_error("libpng cannot write " + path.string());
+        throw std::runtime_error("libpng cannot write " + platform::Utf8Path(path));
     }
     png_init_io(png, f.get());
     png_set_IHDR(png, info, static_cast<png_uint_32>(canvas.width()),
@@ -232,14 +234,18 @@ void save_jpeg(const Canvas& canvas, const std::filesystem::path& path, int qual
 Canvas load_png(const std::filesystem::path& path) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        throw std::runtime_error("cannot read PNG " + path.string() + ": " + image.message);
+    // Through our own FILE: libpng's own open would take the ANSI code page on Windows.
+    const File f = open_or_throw(path, "rb");
+    if (!png_image_begin_read_from_stdio(&image, f.get())) {
+        throw std::runtime_error("cannot read PNG " + platform::Utf8Path(path) + ": " +
+                                 image.message);
     }
     image.format = PNG_FORMAT_RGBA;
     std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
         png_image_free(&image);
-        throw std::runtime_error("cannot decode PNG " + path.string() + ": " + image.message);
+        throw std::runtime_error("cannot decode PNG " + platform::Utf8Path(path) + ": " +
+                                 image.message);
     }
     return Canvas::from_rgba8(static_cast<int>(image.width), static_cast<int>(image.height), rgba);
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "host/common/atomic_write.h"
+#include "platform/path_text.h"
 
 namespace host {
 namespace {
@@ -30,9 +31,9 @@ platform::GalleryAccess FolderGallery::SavePicture(const platform::Content& pict
         const auto colon = what.rfind(": ");
         const std::string_view reason =
             colon == std::string_view::npos ? what : what.substr(colon + 2);
-        const auto folder = std::filesystem::path(pictures_) / std::string(album);
+        const auto folder = platform::PathFromUtf8(pictures_) / platform::PathFromUtf8(album);
         errors_.push_back("SavePicture: \"" + std::string(fileName) +
-                          "\" not saved in album folder " + folder.string() + ": " +
+                          "\" not saved in album folder " + platform::Utf8Path(folder) + ": " +
                           std::string(reason));
     }
     if (done) {
@@ -67,16 +68,16 @@ void SaveIntoAlbum(const std::string& pictures, std::string_view album, std::str
         throw platform::FileError("Cannot save \"" + std::string(fileName) + "\" into album \"" +
                                   std::string(album) + "\": not a plain name");
     }
-    const auto folder = std::filesystem::path(pictures) / std::string(album);
+    const auto folder = platform::PathFromUtf8(pictures) / platform::PathFromUtf8(album);
     try {
-        MakeFolders(folder.string());
+        MakeFolders(platform::Utf8Path(folder));
     } catch (const platform::FileError& e) {
         throw platform::FileError("Cannot make album \"" + std::string(album) + "\": " + e.what());
     }
     if (swept != nullptr && swept->insert(std::string(album)).second) {
-        SweepTemporaries(folder.string());
+        SweepTemporaries(platform::Utf8Path(folder));
     }
-    WriteFileAtomically((folder / std::string(fileName)).string(), picture);
+    WriteFileAtomically(platform::Utf8Path(folder / platform::PathFromUtf8(fileName)), picture);
 }
 
 }  // namespace host

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "host/standins/phrases.h"
+#include "platform/path_text.h"
 
 namespace desktop {
 namespace {
@@ -121,7 +122,7 @@ bool Opaque(SDL_Surface* s) {
 // error text per thread.
 PictureCache::Decoded Decode(const std::filesystem::path& path) {
     PictureCache::Decoded d;
-    d.surface = IMG_Load(path.c_str());
+    d.surface = IMG_Load(platform::Utf8Path(path).c_str());
     if (d.surface == nullptr) {
         d.error = IMG_GetError();
     } else {
@@ -186,7 +187,8 @@ PictureCache::Picture PictureCache::Get(const std::string& name) {
         SDL_FreeSurface(d.surface);
     }
     if (p.texture == nullptr && reportError_) {
-        reportError_("picture " + (folder_ / name).string() + " cannot be shown: " + d.error);
+        reportError_("picture " + platform::Utf8Path(folder_ / name) +
+                     " cannot be shown: " + d.error);
     }
     textures_.emplace(name, p);
     return p;

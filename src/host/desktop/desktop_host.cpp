@@ -33,6 +33,7 @@
 #include "host/desktop/window_input.h"
 #include "host/standins/overlay_kit.h"
 #include "platform/languages.h"
+#include "platform/path_text.h"
 
 namespace desktop {
 namespace {
@@ -275,18 +276,20 @@ void DesktopHost::TellFailures() {
                  {{"Copy link", [this, address = f.target] { CopyLink(address); }}, {"OK", {}}}});
             continue;
         }
-        const std::filesystem::path file(f.target);
-        const std::string folder = file.parent_path().string();
+        const std::filesystem::path file = platform::PathFromUtf8(f.target);
+        const std::string folder = platform::Utf8Path(file.parent_path());
         const std::string saved = "{} was saved in {}. Open it with Minecraft to import it.";
         if (f.kind == Kind::Folder) {
             // Where the file is stays on the screen: no other way leads there.
-            notices_->Show(
-                {"No program opens folders here", saved, {file.filename().string(), folder}, {}});
+            notices_->Show({"No program opens folders here",
+                            saved,
+                            {platform::Utf8Path(file.filename()), folder},
+                            {}});
             continue;
         }
         notices_->Show({"No app here opens this file",
                         saved,
-                        {file.filename().string(), folder},
+                        {platform::Utf8Path(file.filename()), folder},
                         {{"Show in folder",
                           [this, path = f.target] { services_->opener().ShowInFolder(path); }},
                          {"OK", {}}}});

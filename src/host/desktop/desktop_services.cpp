@@ -1,11 +1,13 @@
 #include "host/desktop/desktop_services.h"
 
+#include "platform/path_text.h"
+
 namespace desktop {
 
 DesktopServices::DesktopServices(platform::Services& table, const Setup& setup)
     : opener_(setup.wake),
       // A finished read wakes the window, whose sequence waits for it.
-      files_(setup.packaged.string(), setup.storage.string(), setup.wake),
+      files_(platform::Utf8Path(setup.packaged), platform::Utf8Path(setup.storage), setup.wake),
       gallery_(host::DesktopPicturesFolder()) {
     standins::ServiceSetup s;
     s.contentOpenerClass = setup.build.contentOpenerClass;

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/path_text.h"
+
 namespace desktop {
 namespace {
 
@@ -131,11 +133,11 @@ private:
 
 std::optional<std::string> WritePng(const std::filesystem::path& file, const ArgbPixels& pixels) {
     if (pixels.data == nullptr || pixels.width <= 0 || pixels.height <= 0) {
-        return file.string() + ": nothing to write";
+        return platform::Utf8Path(file) + ": nothing to write";
     }
-    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(file.c_str(), "wb"));
+    std::unique_ptr<std::FILE, FileCloser> f(platform::OpenStdioFile(file, "wb"));
     if (!f) {
-        return file.string() + ": " + std::strerror(errno);
+        return platform::Utf8Path(file) + ": " + std::strerror(errno);
     }
     static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     bool ok = std::fwrite(kSignature, 1, sizeof kSignature, f.get()) == sizeof kSignature;
@@ -201,8 +203,10 @@ std::optional<std::string> WritePng(const std::filesystem::path& file, const Arg
     const bool closed = std::fclose(f.release()) == 0;
     if (!ok || !closed) {
         const int error = ok ? errno : writeError;
-        std::remove(file.c_str());
-        return file.string() + ": " + (error != 0 ? std::strerror(error) : "cannot be written");
+        std::error_code removeError;
+        std::filesystem::remove(file, removeError);
+        return platform::Utf8Path(file) + ": " +
+               (error != 0 ? std::strerror(error) : "cannot be written");
     }
     return std::nullopt;
 }

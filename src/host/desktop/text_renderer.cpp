@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/path_text.h"
+
 namespace desktop {
 namespace {
 
@@ -95,9 +97,10 @@ TTF_Font* TextRenderer::Font(FontFace face, int pixelSize) {
         return it->second;
     }
     const auto& path = files_.faces[face];
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+    const std::string file = platform::Utf8Path(path);
+    TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
     if (font == nullptr) {
-        std::fprintf(stderr, "catalogue: font %s: %s\n", path.c_str(), TTF_GetError());
+        std::fprintf(stderr, "catalogue: font %s: %s\n", file.c_str(), TTF_GetError());
     }
     fonts_[key] = font;
     return font;
