@@ -5,9 +5,11 @@ notice when the opener cannot open a stored add-on, the rewarded video's
 countdown redrawn every second by the on-demand frame loop, a click that
 redraws part of the window showing on the screen as a whole redraw shows it,
 and a resized window drawn whole at its new size, the screen showing what was
-drawn.
+drawn. With `no-opener`, the window where nothing can be started to open a
+file, a folder or an address at all (an empty PATH): each still gets its
+notice.
 
-    window_test.py CATALOGUE FIXTURE_SCENE WORK_DIR
+    window_test.py CATALOGUE FIXTURE_SCENE WORK_DIR [no-opener]
 """
 import ctypes
 import ctypes.util
@@ -134,19 +136,23 @@ def near(a, b, tolerance=24):
 
 
 class Window:
-    def __init__(self, catalogue, work):
+    def __init__(self, catalogue, work, path=None, zone="none"):
         self.work = work
         self.shots = os.path.join(work, "shots")
         self.log = os.path.join(work, "debug.log")
         self.err = open(os.path.join(work, "stderr.txt"), "w")
-        env = dict(os.environ, PATH=os.path.join(work, "bin") + ":" + os.environ["PATH"])
+        if path is None:
+            path = os.path.join(work, "bin") + ":" + os.environ["PATH"]
         self.proc = subprocess.Popen(
             [catalogue, "--window", "%dx%d" % (WIDTH, HEIGHT), "--content", os.path.join(work, "content"),
              "--packaged", os.path.join(work, "packaged"), "--storage", os.path.join(work, "storage"),
              "--screenshots", self.shots, "--log", self.log, "--lang", "English",
-             "--consent-zone", "none", "--load-seconds", "0.2", "--video-seconds", "4", "--stats"],
-            stdout=subprocess.DEVNULL, stderr=self.err, env=env)
+             "--consent-zone", zone, "--load-seconds", "0.2", "--video-seconds", "4", "--stats"],
+            stdout=subprocess.DEVNULL, stderr=self.err, env=dict(os.environ, PATH=path), cwd=work)
         assert self.window(), "no window"
+
+    def read_log(self):
+        return open(self.log).read() if os.path.exists(self.log) else ""
 
     def window(self):
         # Looked up afresh each time: the renderer may recreate the window after
@@ -217,6 +223,64 @@ class Window:
         self.proc.wait(10)
 
 
+CARD = (0xF7, 0xF7, 0xF5)  # the overlays' light card
+RING_DARK = (0x14, 0x17, 0x1C)  # the focus ring's inner band
+
+
+class Checks:
+    def __init__(self):
+        self.failures = []
+
+    def __call__(self, ok, what):
+        if not ok:
+            self.failures.append(what)
+        print(("ok   " if ok else "FAIL ") + what)
+
+
+def without_an_opener(catalogue, work, check):
+    """Nothing on the PATH (and none in the working folder): no opener can be
+    started for an address, a file or a folder, and each says so."""
+    w = Window(catalogue, work, path="", zone="gdpr")
+    try:
+        # The consent form comes first; its privacy policy link is an address.
+        png = until(w.shot, lambda png: near(colour_at(png, -450, -500), CARD))
+        check(near(colour_at(png, -450, -500), CARD), "the consent form shows")
+        w.click(0, -620)
+        log = until(w.read_log, lambda log: "OpenURL: cannot start xdg-open" in log)
+        check("OpenURL: cannot start xdg-open" in log, "the address that cannot open is in the log")
+        # The notice's card ends above this point; the form under it is shaded.
+        png = until(w.shot, lambda png: not near(colour_at(png, -450, -500), CARD))
+        check(not near(colour_at(png, -450, -500), CARD) and near(colour_at(png, -450, 620), CARD),
+              "a notice says the address could not be opened")
+        w.keys("Escape")
+        png = until(w.shot, lambda png: near(colour_at(png, -450, -500), CARD))
+        check(near(colour_at(png, -450, -500), CARD), "the back key closes the notice, the form stays")
+        w.click(0, -260)  # Accept
+
+        until(w.read_log, lambda log: "onBannerShown" in log, timeout=60)
+        scene_colour = colour_at(w.shot(), -500, -900)
+        w.click(0, 0)  # Install
+        log = until(w.read_log, lambda log: "Exception in down.BeginDownloadingContent" in log)
+        check("Exception in down.BeginDownloadingContent: ActivityNotFoundException: Cannot start xdg-open"
+              in log, "the hand-off fails back through the bridge, as the log says")
+        check(os.path.exists(os.path.join(work, "storage/1DetailedPlayerAnimations.mcpack")),
+              "the file is stored")
+        png = until(w.shot, lambda png: near(colour_at(png, -450, 620), CARD))
+        check(near(colour_at(png, -450, 620), CARD), "a notice says where the file was saved")
+        # Show in folder, the default: where no program opens folders, the
+        # next notice says so, again with where the file is.
+        w.keys("Return")
+        log = until(w.read_log, lambda log: "ShowInFolder: cannot start xdg-open" in log)
+        check("ShowInFolder: cannot start xdg-open" in log, "the folder that cannot open is in the log")
+        w.still_screen()
+        check(near(colour_at(w.shot(), -450, 620), CARD), "a notice says that no program opens folders")
+        w.keys("Return")
+        png = until(w.shot, lambda png: near(colour_at(png, -500, -900), scene_colour))
+        check(near(colour_at(png, -500, -900), scene_colour), "the notice is gone")
+    finally:
+        w.close()
+
+
 def main():
     catalogue, fixture, work = sys.argv[1:4]
     shutil.rmtree(work, ignore_errors=True)
@@ -224,6 +288,11 @@ def main():
         os.makedirs(os.path.join(work, d))
     shutil.copy(fixture, os.path.join(work, "content/scenes/0-menu.json"))
     open(os.path.join(work, "packaged/1DetailedPlayerAnimations.mcpack"), "wb").write(b"PK\x05\x06" + bytes(18))
+    check = Checks()
+    if sys.argv[4:] == ["no-opener"]:
+        without_an_opener(catalogue, work, check)
+        finish(check)
+        return
     opened = os.path.join(work, "opened.txt")
     # The desktop's opener as where no program opens .mcpack or folders: it
     # notes what it got and fails with 3 (addresses open).
@@ -233,13 +302,6 @@ def main():
     os.chmod(opener, 0o755)
 
     w = Window(catalogue, work)
-    failures = []
-
-    def check(ok, what):
-        if not ok:
-            failures.append(what)
-        print(("ok   " if ok else "FAIL ") + what)
-
     try:
         # The controller's start-up: 14 s after the consent answer the first
         # screen shows, and with it the banner.
@@ -349,8 +411,12 @@ def main():
         check(near(card, (0xF7, 0xF7, 0xF5)), "the resized window still shows the video (%s)" % (card,))
     finally:
         w.close()
-    if failures:
-        print("window test: %d failed" % len(failures))
+    finish(check)
+
+
+def finish(check):
+    if check.failures:
+        print("window test: %d failed" % len(check.failures))
         sys.exit(1)
     print("window test: all passed")
 

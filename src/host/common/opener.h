@@ -31,7 +31,8 @@ public:
 
     // Opens a file by its absolute path, which can never be taken for one of
     // the opener's options, and returns the opener's process id. Throws
-    // std::runtime_error when the opener cannot be started.
+    // std::runtime_error when the opener cannot be started, which is then a
+    // failure (TakeFailures) with no error line of its own.
     pid_t OpenFile(const std::string& path);
     // Opens an address as it is given; a failure to start is an error line too.
     void OpenAddress(std::string_view address);

@@ -85,7 +85,14 @@ TEST(Opener, ReapsItsProcesses) {
 TEST(Opener, SaysSoWhenTheOpenerIsMissing) {
     host::Opener opener({}, "no-such-opener-program");
 
-    EXPECT_THROW(opener.OpenFile("/x"), std::runtime_error);
+    EXPECT_THROW(opener.OpenFile("/data/x.mcpack"), std::runtime_error);
+
+    // Thrown to the caller, who logs it; the failure is there for the notice.
+    EXPECT_TRUE(opener.TakeErrors().empty());
+    const auto failures = opener.TakeFailures();
+    ASSERT_EQ(failures.size(), 1U);
+    EXPECT_EQ(failures[0].kind, host::Opener::Kind::File);
+    EXPECT_EQ(failures[0].target, "/data/x.mcpack");
 }
 
 // The opener's error lines once it has woken the loop `wanted` times (five

@@ -115,7 +115,12 @@ pid_t Opener::OpenFile(const std::string& path) {
         target = path;
     }
     pid_t pid = 0;
-    if (const int error = Start(target, Failure{Kind::File, target}, pid)) {
+    const Failure failure{Kind::File, target};
+    if (const int error = Start(target, failure, pid)) {
+        // The caller logs the error it is thrown; the window still tells the
+        // user where the file was saved, as when an opener fails.
+        std::lock_guard lock(shared_->mutex);
+        shared_->failures.push_back(failure);
         throw std::runtime_error("Cannot start " + program_ + ": " + ErrorText(error));
     }
     return pid;
