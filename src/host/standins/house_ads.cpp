@@ -418,10 +418,8 @@ void HouseAds::Draw(OverlayCanvas& c, std::int64_t t) {
         c.Fill(screen, kVideoBack);
         const double length = std::max(settings_.videoSeconds, 0.001);
         const double played = std::min(1.0, static_cast<double>(t - video_.shownAt) / 1e9 / length);
-        const float barW = screen.w * static_cast<float>(played);
-        c.Fill(host::Box{screen.cx - screen.w / 2 + barW / 2, screen.cy - screen.h / 2 + 12.0F,
-                         barW, 24.0F},
-               kit::kAccent);
+        const host::Box track{screen.cx, screen.cy - screen.h / 2 + 12.0F, screen.w, 24.0F};
+        c.Fill(kit::FilledPart(track, static_cast<float>(played), c.language()), kit::kAccent);
         c.Say(host::Box{0.0F, 220.0F, 800.0F, 300.0F}, "House video", 64.0F, kit::kPaper,
               platform::TextAlign::Center, false);
         const host::Box status{0.0F, -250.0F, 820.0F, 200.0F};

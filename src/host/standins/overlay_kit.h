@@ -29,6 +29,16 @@ inline void Draw(OverlayCanvas& c, const Button& b) {
     c.Say(b.box, b.label, 44.0F, b.primary ? kPaper : kInk, platform::TextAlign::Center, false);
 }
 
+// The part of `track` that `fraction` (0 to 1) fills, from where a line
+// starts: the left, or the right in a right-to-left language, as the pages'
+// own bars fill.
+inline host::Box FilledPart(const host::Box& track, float fraction, platform::SystemLanguage in) {
+    const float w = track.w * fraction;
+    const float start = in == platform::SystemLanguage::Arabic ? track.cx + track.w / 2 - w / 2
+                                                               : track.cx - track.w / 2 + w / 2;
+    return host::Box{start, track.cy, w, track.h};
+}
+
 // The keyboard focus ring, drawn by the host around the focused control: two
 // tones, so that one of them reads on any background, light or dark.
 inline constexpr platform::Color kFocusOuter{1.0F, 0.835F, 0.29F, 1.0F};  // #FFD54A

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
 
 #include "engine/engine.h"
 #include "host/desktop/notices.h"
@@ -125,6 +126,37 @@ TEST_F(OverlayAudit, TheAdsBannersInterstitialAndVideo) {
     Audit("video, playing", ads);
     At(10.0, ads);
     Audit("video, watched", ads);
+}
+
+TEST_F(OverlayAudit, TheVideosBarFillsFromWhereTheLineStarts) {
+    standins::ServiceSettings settings;
+    settings.videoSeconds = 4;
+    standins::HouseAds ads(settings, clock_);
+    ads.initialize("key", AdType::RewardedVideo, true);
+    ads.cache(AdType::RewardedVideo);
+    At(1.0, ads);
+    ASSERT_TRUE(ads.show(AdType::RewardedVideo, "rewardPlacement"));
+    At(1.0, ads);
+    At(2.0, ads);  // a quarter played
+
+    // The video's screen is 860 units wide about x = 0; the bar is the accent
+    // fill along its foot.
+    for (const auto& [language, from, to] : {std::tuple{SystemLanguage::English, -430.0F, -215.0F},
+                                             std::tuple{SystemLanguage::Russian, -430.0F, -215.0F},
+                                             std::tuple{SystemLanguage::Arabic, 215.0F, 430.0F}}) {
+        app::RecordingCanvas canvas(language);
+        ads.Draw(canvas, now_);
+        std::vector<host::Box> bars;
+        for (const auto& f : canvas.fills()) {
+            if (f.box.h == 24.0F) {
+                bars.push_back(f.box);
+            }
+        }
+
+        ASSERT_EQ(bars.size(), 1U) << platform::Name(language);
+        EXPECT_FLOAT_EQ(bars[0].cx - bars[0].w / 2, from) << platform::Name(language);
+        EXPECT_FLOAT_EQ(bars[0].cx + bars[0].w / 2, to) << platform::Name(language);
+    }
 }
 
 TEST_F(OverlayAudit, TheShareSheetAndTheHostsNotices) {
