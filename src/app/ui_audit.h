@@ -6,15 +6,16 @@
 #include <vector>
 
 #include "engine/scene.h"
+#include "host/common/layout.h"
 #include "platform/engine.h"
 #include "platform/registry.h"
 
 // What a person needs of a page to read it and hit it, in layout units of the
 // 1080-unit-wide canvas (3 units to a dp or sp of a 360 dp phone).
 struct UiLimits {
-    float controlSize = 144.0F;  // 48 dp each way
-    float controlGap = 24.0F;    // 8 dp between controls
-    float textSize = 42.0F;      // 14 sp
+    float controlSize = 144.0F;            // 48 dp each way
+    float controlGap = 24.0F;              // 8 dp between controls
+    float textSize = host::kSmallestText;  // 14 sp; the smallest window keeps it at 12 px
     double contrast = 4.5;
     double largeContrast = 3.0;  // for captions of 24 sp and more
     float largeText = 72.0F;

@@ -4,10 +4,10 @@ xvfb-run), driven with xdotool: keyboard focus (Tab, Shift+Tab, Enter), the
 notice when the opener cannot open a stored add-on, the rewarded video's
 countdown redrawn every second by the on-demand frame loop, a click that
 redraws part of the window showing on the screen as a whole redraw shows it,
-and a resized window drawn whole at its new size, the screen showing what was
-drawn. With `no-opener`, the window where nothing can be started to open a
-file, a folder or an address at all (an empty PATH): each still gets its
-notice.
+a resized window drawn whole at its new size, the screen showing what was
+drawn, and one made too small sized back up to the smallest. With
+`no-opener`, the window where nothing can be started to open a file, a
+folder or an address at all (an empty PATH): each still gets its notice.
 
     window_test.py CATALOGUE FIXTURE_SCENE WORK_DIR [no-opener]
 """
@@ -409,6 +409,14 @@ def main():
         # The video's card (layout -450, 620) at a third of the layout's size.
         card = tuple(rgb_rows(png)[int(320 - 620 / 3)][int(180 - 450 / 3) * 3:][:3])
         check(near(card, (0xF7, 0xF7, 0xF5)), "the resized window still shows the video (%s)" % (card,))
+
+        # Made smaller than the smallest (no window manager here holds the
+        # least size), the window sizes itself back up to it.
+        count = len(w.frames())
+        subprocess.run(["xdotool", "windowsize", w.window(), "200", "300"], check=True)
+        frames = until(w.frames, lambda frames: (0, 0, 309, 549) in frames[count:])
+        check((0, 0, 309, 549) in frames[count:],
+              "a window made too small is drawn at the smallest size, 309 x 549 (%s)" % (frames[count:],))
     finally:
         w.close()
     finish(check)

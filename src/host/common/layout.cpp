@@ -1,6 +1,7 @@
 #include "host/common/layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace host {
 namespace {
@@ -35,6 +36,13 @@ const platform::Node* Topmost(const std::vector<Placed>& placed, Point p, Pick p
 
 bool Box::Contains(Point p) const {
     return p.x >= cx - w / 2 && p.x <= cx + w / 2 && p.y >= cy - h / 2 && p.y <= cy + h / 2;
+}
+
+WindowSize SmallestWindow() {
+    // Either side alone can set the scale (the smaller fit wins).
+    const double least = static_cast<double>(kSmallestFontPixels) / kSmallestText;
+    return WindowSize{static_cast<int>(std::ceil(kLayoutWidth * least)),
+                      static_cast<int>(std::ceil(kLayoutHeight * least))};
 }
 
 Box CanvasBox() {

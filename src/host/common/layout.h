@@ -12,6 +12,21 @@ namespace host {
 inline constexpr float kLayoutWidth = 1080.0F;
 inline constexpr float kLayoutHeight = 1920.0F;
 
+// The smallest text a page or an overlay may draw (the content check and the
+// overlays' audit hold every caption to it), and the fewest pixels its font
+// may have on a screen.
+inline constexpr float kSmallestText = 42.0F;
+inline constexpr float kSmallestFontPixels = 12.0F;
+
+// A window's size in pixels.
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+};
+
+// The smallest window that still draws kSmallestText at kSmallestFontPixels.
+WindowSize SmallestWindow();
+
 struct Point {
     float x = 0.0F;
     float y = 0.0F;

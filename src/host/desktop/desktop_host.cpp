@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <string>
 
 #include "engine/content_folder.h"
 #include "engine/engine.h"
@@ -62,6 +63,10 @@ private:
     void Handle(const SDL_Event& e);
     // What the opener could not open, told as the phone's system would.
     void TellFailures();
+    // Sizes a window made smaller than the smallest (by a window system that
+    // ignores its least size) back up to it, once: a window manager that
+    // insists gets its way.
+    void HoldSmallestSize();
     // Puts an address on the clipboard and says so; true when it did.
     bool CopyLink(const std::string& address);
     void Log(const engine::LogLine& line);
@@ -102,6 +107,7 @@ private:
     SceneDrawer drawer_;
     std::optional<host::Box> drawnRing_;  // the focus ring as last drawn
     bool refitted_ = false;               // the last present failed and the window was fitted again
+    bool sizedBack_ = false;              // the window was last sized back up to the smallest
     long wakeUps_ = 0;                    // returns from waiting for events, for --stats
 };
 
@@ -132,14 +138,25 @@ bool DesktopHost::Open() {
     }
     wakeEvent_ = SDL_RegisterEvents(1);
 
+    // Smaller, the smallest captions would be too small to read.
+    const host::WindowSize least = host::SmallestWindow();
     int w = options_.windowWidth;
     int h = options_.windowHeight;
+    std::string raised;
     if (w <= 0 || h <= 0) {
         // Portrait, nine by sixteen, fitting the display's usable height.
         SDL_Rect usable{0, 0, 1280, 800};
         SDL_GetDisplayUsableBounds(0, &usable);
-        h = std::clamp(usable.h * 9 / 10, 320, 1280);
-        w = h * 9 / 16;
+        h = std::clamp(usable.h * 9 / 10, least.height, std::max(1280, least.height));
+        w = std::max(h * 9 / 16, least.width);
+    } else if (w < least.width || h < least.height) {
+        const auto size = [](int x, int y) { return std::to_string(x) + "x" + std::to_string(y); };
+        raised = "Window " + size(w, h) + " raised to " +
+                 size(std::max(w, least.width), std::max(h, least.height)) +
+                 ", the smallest at which every caption's font is at least " +
+                 std::to_string(static_cast<int>(host::kSmallestFontPixels)) + " px";
+        w = std::max(w, least.width);
+        h = std::max(h, least.height);
     }
     pictures_ = std::make_unique<PictureCache>(options_.packaged, [this](const std::string& line) {
         if (engine_) {
@@ -175,6 +192,9 @@ bool DesktopHost::Open() {
     engine_->SetPlatform(options_.platform.value_or(platform::RuntimePlatform::Android));
     engine_->SetSystemLanguage(options_.language.value_or(DesktopLanguage()));
     engine_->SetDisplayLanguageRule(options_.build.displayLanguage);
+    if (!raised.empty()) {
+        engine_->Log(raised);
+    }
 
     const standins::Clock clock = [this] { return Now(); };
     DesktopServices::Setup setup;
@@ -296,10 +316,27 @@ void DesktopHost::TellFailures() {
     }
 }
 
+void DesktopHost::HoldSmallestSize() {
+    const host::WindowSize least = host::SmallestWindow();
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_->window(), &width, &height);
+    if (width >= least.width && height >= least.height) {
+        sizedBack_ = false;
+        return;
+    }
+    if (!sizedBack_) {
+        sizedBack_ = true;
+        SDL_SetWindowSize(window_->window(), std::max(width, least.width),
+                          std::max(height, least.height));
+    }
+}
+
 void DesktopHost::Handle(const SDL_Event& e) {
     const EventResult r = input_->Handle(e, ToPixels());
     quit_ = quit_ || r.quit;
     if (r.resized) {
+        HoldSmallestSize();
         UpdateScreen();
     }
     if (r.drawingLost) {

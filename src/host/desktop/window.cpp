@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "host/common/layout.h"
 #include "host/desktop/canvas.h"
 
 namespace desktop {
@@ -38,7 +39,8 @@ std::unique_ptr<Window> Window::Open(int width, int height, const std::filesyste
         std::fprintf(stderr, "catalogue: cannot open a window: %s\n", SDL_GetError());
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(w->window_, 180, 320);
+    const host::WindowSize least = host::SmallestWindow();
+    SDL_SetWindowMinimumSize(w->window_, least.width, least.height);
     if (!w->UseSurface()) {
         w->renderer_ = SDL_CreateRenderer(w->window_, -1, 0);
     }

@@ -54,6 +54,20 @@ TEST(LayoutTransform, YGrowsUpInLayoutAndDownInPixels) {
     EXPECT_FLOAT_EQ(back.y, 200.0F);
 }
 
+TEST(SmallestWindow, IsTheLeastThatDrawsTheSmallestTextAtTwelvePixels) {
+    const host::WindowSize least = host::SmallestWindow();
+    const auto font = [](int w, int h) {
+        return host::kSmallestText * LayoutTransform(w, h).scale();
+    };
+
+    EXPECT_EQ(least.width, 309);
+    EXPECT_EQ(least.height, 549);
+    EXPECT_GE(font(least.width, least.height), 12.0F);
+    // A pixel less either way, even with the other side to spare, is too small.
+    EXPECT_LT(font(least.width - 1, 4000), 12.0F);
+    EXPECT_LT(font(4000, least.height - 1), 12.0F);
+}
+
 // A small tree of nodes, owned here.
 class Tree {
 public:
