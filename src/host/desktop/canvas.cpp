@@ -371,9 +371,19 @@ void Canvas::Say(const host::Box& box, std::string_view english, float size,
                  std::initializer_list<std::string_view> args) {
     if (texts_ != nullptr) {
         english_ = standins::Fill(english, args);  // for the record only
+        shown_ = standins::Say(english, language_, args);
     }
-    Text(box, standins::Say(english, language_, args), size, c, align, wrap);
+    // Each value (a path, an address, a number) is set apart from the words
+    // around it, whatever its direction and theirs; only in the drawing.
+    std::vector<std::string> isolated;
+    isolated.reserve(args.size());
+    for (const std::string_view a : args) {
+        isolated.push_back("\u2068" + std::string(a) + "\u2069");
+    }
+    const std::vector<std::string_view> values(isolated.begin(), isolated.end());
+    Text(box, standins::Say(english, language_, values), size, c, align, wrap);
     english_.clear();
+    shown_.clear();
 }
 
 bool Canvas::Plan(const host::Box& box, std::string_view text, float size, const platform::Color& c,
@@ -406,7 +416,7 @@ void Canvas::Text(const host::Box& box, std::string_view text, float size, const
         return;
     }
     if (texts_ != nullptr) {
-        texts_->push_back(DrawnText{box, std::string(text), english_});
+        texts_->push_back(DrawnText{box, shown_.empty() ? std::string(text) : shown_, english_});
     }
     TextPlan plan;
     if (!Plan(box, text, size, c, align, wrap, plan)) {

@@ -153,6 +153,7 @@ private:
     std::vector<DrawnText>* texts_ = nullptr;
     platform::SystemLanguage language_ = platform::SystemLanguage::English;
     std::string english_;  // of the text being said, for the record
+    std::string shown_;    // and that text as a person reads it
     bool exact_ = false;
     PixelBox* ink_ = nullptr;
 };

@@ -89,11 +89,175 @@ FriBidiParType ToFribidi(BaseDirection d) {
 }
 
 struct LogicalRun {
-    std::size_t begin = 0;  // char indices
-    std::size_t end = 0;
+    std::string text;
     FriBidiLevel level = 0;
     FontFace face = 0;
 };
+
+constexpr FriBidiChar kLeftToRightIsolate = 0x2066;
+constexpr FriBidiChar kPopDirectionalIsolate = 0x2069;
+
+// The isolates' marks (and the embeddings' and overrides'): they steer the
+// algorithm and are never drawn.
+bool IsDirectionalMark(FriBidiChar c) {
+    return (c >= 0x2066 && c <= 0x2069) || (c >= 0x202A && c <= 0x202E);
+}
+
+// A line's characters with the bytes each came from; a mark put in at
+// drawing time came from none.
+struct Laid {
+    std::vector<FriBidiChar> chars;
+    std::vector<std::string_view> bytes;
+
+    void Add(FriBidiChar c, std::string_view from) {
+        chars.push_back(c);
+        bytes.push_back(from);
+    }
+};
+
+bool EndsASentence(FriBidiChar c) {
+    return c == '.' || c == ',' || c == ';' || c == ':' || c == '!' || c == '?';
+}
+
+// In a right-to-left line, text of the other direction (a path, an address,
+// a file name, a number with its unit, the game's name) is set apart as one
+// left-to-right unit, as an isolate does: the neutral characters at its edges
+// (a path's leading "/") stay with it instead of taking the line's
+// direction. A unit is a run of words with a left-to-right letter and no
+// right-to-left one, less the punctuation that ends the sentence after it.
+// Text already in an isolate is left as it is.
+Laid IsolateLeftToRight(const Decoded& d, std::string_view line,
+                        const std::vector<FriBidiCharType>& types) {
+    const std::size_t n = d.chars.size();
+    // Per character: may it stand in a left-to-right unit, and is it a
+    // left-to-right letter.
+    std::vector<bool> candidate(n, false);
+    std::vector<bool> ltr(n, false);
+    int depth = 0;
+    std::size_t i = 0;
+    while (i < n) {
+        if (FRIBIDI_IS_SPACE(types[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        bool rtl = false;
+        bool left = false;
+        bool inside = depth > 0;
+        for (; end < n && !FRIBIDI_IS_SPACE(types[end]); ++end) {
+            const FriBidiChar c = d.chars[end];
+            if (IsDirectionalMark(c)) {
+                inside = true;
+                if (c == kPopDirectionalIsolate) {
+                    depth = std::max(depth - 1, 0);
+                } else if (c >= kLeftToRightIsolate) {
+                    ++depth;
+                }
+            }
+            rtl = rtl || (FRIBIDI_IS_LETTER(types[end]) && FRIBIDI_IS_RTL(types[end]));
+            left = left || (FRIBIDI_IS_LETTER(types[end]) && !FRIBIDI_IS_RTL(types[end]));
+        }
+        for (std::size_t k = i; k < end; ++k) {
+            candidate[k] = !rtl && !inside;
+            ltr[k] = left && candidate[k];
+        }
+        i = end;
+    }
+
+    Laid out;
+    const auto add = [&](std::size_t k) {
+        out.Add(d.chars[k], line.substr(d.offsets[k], d.offsets[k + 1] - d.offsets[k]));
+    };
+    i = 0;
+    while (i < n) {
+        if (!candidate[i]) {
+            add(i++);
+            continue;
+        }
+        // Words with spaces between them, as long as each may stand in it.
+        std::size_t end = i;
+        std::size_t last = i;  // one past its last non-space
+        while (end < n && (candidate[end] || FRIBIDI_IS_SPACE(types[end]))) {
+            if (!FRIBIDI_IS_SPACE(types[end])) {
+                last = end + 1;
+            }
+            ++end;
+        }
+        while (last > i && EndsASentence(d.chars[last - 1])) {
+            --last;
+        }
+        if (std::any_of(ltr.begin() + static_cast<std::ptrdiff_t>(i),
+                        ltr.begin() + static_cast<std::ptrdiff_t>(last),
+                        [](bool b) { return b; })) {
+            out.Add(kLeftToRightIsolate, {});
+            for (std::size_t k = i; k < last; ++k) {
+                add(k);
+            }
+            out.Add(kPopDirectionalIsolate, {});
+            i = last;
+        }
+        for (; i < end; ++i) {
+            add(i);
+        }
+    }
+    return out;
+}
+
+// The direction of the first strong letter outside every isolate (rules P2
+// and P3, which the library's own guess does not skip isolates for); left to
+// right when there is none.
+FriBidiParType FirstStrong(const std::vector<FriBidiChar>& chars,
+                           const std::vector<FriBidiCharType>& types) {
+    int depth = 0;
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        if (chars[i] == kPopDirectionalIsolate) {
+            depth = std::max(depth - 1, 0);
+        } else if (chars[i] >= kLeftToRightIsolate && chars[i] < kPopDirectionalIsolate) {
+            ++depth;
+        } else if (depth == 0 && FRIBIDI_IS_LETTER(types[i])) {
+            return FRIBIDI_IS_RTL(types[i]) ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR;
+        }
+    }
+    return FRIBIDI_PAR_LTR;
+}
+
+// An isolate's mark (U+2066 to U+2069) in UTF-8.
+std::string IsolateMark(FriBidiChar c) {
+    return std::string("\xE2\x81") + static_cast<char>(0xA6 + (c - kLeftToRightIsolate));
+}
+
+// An isolate that a line break falls inside is closed at the end of the line
+// and opened again at the start of the next, so that each part stays set
+// apart on its own line.
+void KeepIsolatesAcrossLines(std::vector<std::string>& lines, std::size_t first) {
+    std::vector<FriBidiChar> open;
+    for (std::size_t i = first; i < lines.size(); ++i) {
+        std::string prefix;
+        for (const FriBidiChar c : open) {
+            prefix += IsolateMark(c);
+        }
+        for (const FriBidiChar c : Decode(lines[i]).chars) {
+            if (c >= kLeftToRightIsolate && c < kPopDirectionalIsolate) {
+                open.push_back(c);
+            } else if (c == kPopDirectionalIsolate && !open.empty()) {
+                open.pop_back();
+            }
+        }
+        std::string closed = prefix + lines[i];
+        for (std::size_t k = 0; k < open.size(); ++k) {
+            closed += IsolateMark(kPopDirectionalIsolate);
+        }
+        lines[i] = std::move(closed);
+    }
+}
+
+Laid AsItIs(const Decoded& d, std::string_view line) {
+    Laid out;
+    for (std::size_t k = 0; k < d.chars.size(); ++k) {
+        out.Add(d.chars[k], line.substr(d.offsets[k], d.offsets[k + 1] - d.offsets[k]));
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -105,24 +269,33 @@ BaseDirection ParagraphDirection(std::string_view text) {
     std::vector<FriBidiCharType> types(d.chars.size());
     fribidi_get_bidi_types(d.chars.data(), static_cast<FriBidiStrIndex>(d.chars.size()),
                            types.data());
-    const FriBidiParType dir =
-        fribidi_get_par_direction(types.data(), static_cast<FriBidiStrIndex>(types.size()));
-    return FRIBIDI_IS_RTL(dir) ? BaseDirection::RightToLeft : BaseDirection::LeftToRight;
+    return FRIBIDI_IS_RTL(FirstStrong(d.chars, types)) ? BaseDirection::RightToLeft
+                                                       : BaseDirection::LeftToRight;
 }
 
 std::vector<TextRun> SplitRuns(std::string_view line, BaseDirection base, const Covers& covers) {
-    const Decoded d = Decode(line);
-    const std::size_t n = d.chars.size();
-    if (n == 0) {
+    const Decoded decoded = Decode(line);
+    if (decoded.chars.empty()) {
         return {};
     }
+    FriBidiParType dir = ToFribidi(base);
+    Laid d;
+    {
+        std::vector<FriBidiCharType> types(decoded.chars.size());
+        fribidi_get_bidi_types(decoded.chars.data(),
+                               static_cast<FriBidiStrIndex>(decoded.chars.size()), types.data());
+        if (base == BaseDirection::Auto) {
+            dir = FirstStrong(decoded.chars, types);
+        }
+        d = FRIBIDI_IS_RTL(dir) ? IsolateLeftToRight(decoded, line, types) : AsItIs(decoded, line);
+    }
+    const std::size_t n = d.chars.size();
     const auto len = static_cast<FriBidiStrIndex>(n);
     std::vector<FriBidiCharType> types(n);
     std::vector<FriBidiBracketType> brackets(n);
     std::vector<FriBidiLevel> levels(n);
     fribidi_get_bidi_types(d.chars.data(), len, types.data());
     fribidi_get_bracket_types(d.chars.data(), len, types.data(), brackets.data());
-    FriBidiParType dir = ToFribidi(base);
     if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), len, &dir,
                                             levels.data()) == 0) {
         // Out of memory inside the library: draw the line as it is.
@@ -130,7 +303,8 @@ std::vector<TextRun> SplitRuns(std::string_view line, BaseDirection base, const 
     }
     const FriBidiLevel baseLevel = FRIBIDI_IS_RTL(dir) ? 1 : 0;
     // Trailing white space takes the paragraph's level (rule L1).
-    for (std::size_t i = n; i > 0 && FRIBIDI_IS_SPACE(types[i - 1]); --i) {
+    for (std::size_t i = n;
+         i > 0 && (FRIBIDI_IS_SPACE(types[i - 1]) || IsDirectionalMark(d.chars[i - 1])); --i) {
         levels[i - 1] = baseLevel;
     }
 
@@ -174,14 +348,17 @@ std::vector<TextRun> SplitRuns(std::string_view line, BaseDirection base, const 
         }
     }
 
+    // The marks did their work in the levels; no font draws them.
     std::vector<LogicalRun> runs;
     for (std::size_t i = 0; i < n; ++i) {
+        if (IsDirectionalMark(d.chars[i])) {
+            continue;
+        }
         const FontFace f = face[i].value_or(0);
         if (runs.empty() || runs.back().level != levels[i] || runs.back().face != f) {
-            runs.push_back(LogicalRun{i, i + 1, levels[i], f});
-        } else {
-            runs.back().end = i + 1;
+            runs.push_back(LogicalRun{{}, levels[i], f});
         }
+        runs.back().text += d.bytes[i];
     }
 
     // Rule L2 on whole runs: from the highest level down to the lowest odd
@@ -213,10 +390,8 @@ std::vector<TextRun> SplitRuns(std::string_view line, BaseDirection base, const 
 
     std::vector<TextRun> out;
     out.reserve(runs.size());
-    for (const auto& r : runs) {
-        const std::size_t b = d.offsets[r.begin];
-        const std::size_t e = d.offsets[r.end];
-        out.push_back(TextRun{std::string(line.substr(b, e - b)), r.level % 2 == 1, r.face});
+    for (auto& r : runs) {
+        out.push_back(TextRun{std::move(r.text), r.level % 2 == 1, r.face});
     }
     return out;
 }
@@ -271,6 +446,7 @@ std::vector<std::string> WrapLines(std::string_view text, float maxWidth,
             out.emplace_back();
             continue;
         }
+        const std::size_t first = out.size();
         std::string line;
         for (std::string_view word : words) {
             std::string candidate =
@@ -305,6 +481,7 @@ std::vector<std::string> WrapLines(std::string_view text, float maxWidth,
             }
         }
         out.push_back(std::move(line));
+        KeepIsolatesAcrossLines(out, first);
     }
     return out;
 }

@@ -143,7 +143,7 @@ std::size_t Holes(std::string_view s) {
 
 }  // namespace
 
-std::string Fill(std::string_view text, std::initializer_list<std::string_view> args) {
+std::string Fill(std::string_view text, std::span<const std::string_view> args) {
     std::string out;
     auto arg = args.begin();
     std::size_t from = 0;
@@ -158,7 +158,7 @@ std::string Fill(std::string_view text, std::initializer_list<std::string_view> 
 }
 
 std::string Say(std::string_view english, platform::SystemLanguage language,
-                std::initializer_list<std::string_view> args) {
+                std::span<const std::string_view> args) {
     const auto it = std::find_if(kPhrases.begin(), kPhrases.end(),
                                  [&](const Phrase& p) { return English(p) == english; });
     return Fill(it == kPhrases.end() ? english : In(*it, language), args);

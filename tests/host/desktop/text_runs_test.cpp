@@ -61,6 +61,37 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"ArabicWithTwoLatinWords",
                 "مرحبا PvP set",
                 {{"PvP set", false, kLatin}, {"مرحبا ", true, kArabic}}},
+        // "تم الحفظ في" saved in, "المجلد" the folder, "هنا" here, "الحجم" the size,
+        // "فقط" only, "افتحه باستخدام" open it with.
+        RunCase{"ArabicWithAPathAndTheFullStopAfterIt",
+                "تم الحفظ في /data/org.example.",
+                {{".", true, kLatin},
+                 {"/data/org.example", false, kLatin},
+                 {"تم الحفظ في ", true, kArabic}}},
+        RunCase{"ArabicWithAPathWithASpace",
+                "المجلد /home/my files/ هنا",
+                {{" هنا", true, kArabic},
+                 {"/home/my files/", false, kLatin},
+                 {"المجلد ", true, kArabic}}},
+        RunCase{"ArabicWithAnAddress",
+                "تعذّر https://example.org/a?b=1",
+                {{"https://example.org/a?b=1", false, kLatin}, {"تعذّر ", true, kArabic}}},
+        RunCase{"ArabicWithANumberAndItsUnit",
+                "الحجم 12 MB فقط",
+                {{" فقط", true, kArabic}, {"12 MB", false, kLatin}, {"الحجم ", true, kArabic}}},
+        RunCase{"ArabicWithTheGamesNameAndAFileName",
+                "افتحه باستخدام Minecraft: 1Detailed.mcpack.",
+                {{".", true, kLatin},
+                 {"Minecraft: 1Detailed.mcpack", false, kLatin},
+                 {"افتحه باستخدام ", true, kArabic}}},
+        RunCase{"AnIsolateGivenIsKeptAndItsMarksAreNotDrawn",
+                "في \u2068/x \u0645\u2069.",
+                {{".", true, kLatin},
+                 {"/x ", false, kLatin},
+                 {"\u0645", true, kArabic},
+                 {"في ", true, kArabic}}},
+        RunCase{
+            "LatinWithAPathAsItIs", "Saved in /data/x.", {{"Saved in /data/x.", false, kLatin}}},
         RunCase{"Empty", "", {}}),
     [](const testing::TestParamInfo<RunCase>& i) { return std::string(i.param.name); });
 
@@ -91,6 +122,9 @@ TEST(ParagraphDirection, FollowsTheFirstStrongLetter) {
     EXPECT_EQ(desktop::ParagraphDirection("25 abc كيف"), BaseDirection::LeftToRight);
     EXPECT_EQ(desktop::ParagraphDirection("123 !"), BaseDirection::LeftToRight);
     EXPECT_EQ(desktop::ParagraphDirection(""), BaseDirection::LeftToRight);
+    // What an isolate holds does not count ("{} was saved" with an Arabic name).
+    EXPECT_EQ(desktop::ParagraphDirection("\u2068كيف\u2069 was saved"),
+              BaseDirection::LeftToRight);
 }
 
 // Ten units a byte: easy to reason about.
@@ -147,8 +181,9 @@ bool Covers(FontFace face, char32_t c) {
 }
 
 TEST(SplitRuns, DrawsEachCharacterInAFontThatHasIt) {
-    // "/" after an Arabic word is neutral and would stay in the Arabic run.
-    const std::string text = "تم حفظ الملف في /home/x";
+    // "/" between Arabic words ("yes / no") is neutral and would stay in the
+    // Arabic run.
+    const std::string text = "نعم / لا";
     const auto arabicSlash = [](const std::vector<TextRun>& runs) {
         return std::any_of(runs.begin(), runs.end(), [](const TextRun& r) {
             return r.face == kArabic && r.text.find('/') != std::string::npos;
@@ -166,6 +201,37 @@ TEST(SplitRuns, DrawsEachCharacterInAFontThatHasIt) {
         desktop::MissingGlyphs("مرحبا \u2603",
                                [](FontFace f, char32_t c) { return c != 0x2603 && Covers(f, c); }),
         std::vector<char32_t>{0x2603});
+}
+
+TEST(WrapLines, AnIsolateBrokenAcrossLinesIsClosedAndOpenedAgain) {
+    const std::string fsi = "\u2068";
+    const std::string pdi = "\u2069";
+
+    const auto lines = desktop::WrapLines("في " + fsi + "/home/someone/.local/share" + pdi + " هنا",
+                                          200.0F, Measure);
+
+    ASSERT_GE(lines.size(), 2U);
+    std::string joined;
+    for (const auto& l : lines) {
+        std::size_t open = 0;
+        for (std::size_t at = l.find(fsi); at != std::string::npos; at = l.find(fsi, at + 1)) {
+            ++open;
+        }
+        std::size_t closed = 0;
+        for (std::size_t at = l.find(pdi); at != std::string::npos; at = l.find(pdi, at + 1)) {
+            ++closed;
+        }
+        EXPECT_EQ(open, closed) << l;
+        joined += l;
+    }
+    // Nothing else is added or lost.
+    for (const std::string& mark : {fsi, pdi}) {
+        for (std::size_t at = joined.find(mark); at != std::string::npos; at = joined.find(mark)) {
+            joined.erase(at, mark.size());
+        }
+    }
+    std::erase(joined, ' ');
+    EXPECT_EQ(joined, "في/home/someone/.local/shareهنا");
 }
 
 TEST(WrapLines, NeverCutsInsideAMultiByteLetter) {
