@@ -5,7 +5,7 @@
 catalogue_library(host_desktop
     DIRS host/desktop
     DEPS engine host_common host_standins PkgConfig::SDL
-    PRIVATE_DEPS nlohmann_json::nlohmann_json Threads::Threads ZLIB::ZLIB)
+    PRIVATE_DEPS contentrules nlohmann_json::nlohmann_json Threads::Threads ZLIB::ZLIB)
 
 # The fonts travel with the app: copied beside it at build time.
 set(CATALOGUE_FONT_SOURCE "/usr/share/fonts/truetype/noto" CACHE PATH

@@ -38,10 +38,13 @@ printf '%s' '{"consentZone": "gdpr", "consentFailure": 0.0, "adFill": 0.5, "adSh
 printf '%s' '{"consentZone": "ccpa", "seed": 18446744073709551615}' >"$out/seeds/settings/zone"
 seed settings "$out"/seeds/settings/* tests/fuzz/regressions/settings/*
 seed record content/catalogue.json $(find tests/fixtures -name catalogue.json)
+seed picture $(find build/default/packaged -name '*.png' -size -64k 2>/dev/null | sort | head -20) \
+    tests/fuzz/regressions/picture/*
 
 mkdir -p "$out/logs"
 failed=0
 targets="scene_loader color scenario_line packcheck settings record"
+[ -x "$out/tests/fuzz/fuzz_picture" ] && targets="$targets picture"
 printf '%s\n' $targets |
     xargs -P "$jobs" -I{} sh -c '
         out="$1"; name="$2"; seconds="$3"
@@ -49,6 +52,7 @@ printf '%s\n' $targets |
         max_len=4096
         [ "$name" = packcheck ] && max_len=262144
         [ "$name" = record ] && max_len=65536
+        [ "$name" = picture ] && max_len=65536
         "$out/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 \
             -max_len="$max_len" -print_final_stats=1 -artifact_prefix="$out/artifacts/$name/" \
             "$out/corpus/$name" >"$out/logs/$name.log" 2>&1

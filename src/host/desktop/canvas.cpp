@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "contentrules/picture_limits.h"
 #include "host/standins/phrases.h"
 #include "platform/path_text.h"
 
@@ -119,9 +120,14 @@ bool Opaque(SDL_Surface* s) {
 }
 
 // Runs on any thread: SDL_image decodes into a surface, and SDL keeps its
-// error text per thread.
+// error text per thread. The header is read first: a small file may declare
+// a picture that would take gigabytes to decode.
 PictureCache::Decoded Decode(const std::filesystem::path& path) {
     PictureCache::Decoded d;
+    if (auto fault = contentrules::CheckHeaderOfFile(path, contentrules::kDrawnByHost)) {
+        d.error = *fault;
+        return d;
+    }
     d.surface = IMG_Load(platform::Utf8Path(path).c_str());
     if (d.surface == nullptr) {
         d.error = IMG_GetError();
