@@ -161,6 +161,77 @@ std::optional<std::string> CheckHeader(std::span<const std::uint8_t> bytes, Pict
     return std::nullopt;
 }
 
+namespace {
+
+// Why the chunks of a PNG whose header was read are not whole, or nothing.
+std::optional<std::string> CheckPngChunks(std::span<const std::uint8_t> b) {
+    std::size_t at = 8;
+    bool data = false;
+    while (at + 12 <= b.size()) {
+        const std::uint32_t length = Big32(b, at);
+        const std::string type(reinterpret_cast<const char*>(b.data() + at + 4), 4);
+        if (length > 0x7FFFFFFFU || length > b.size() - at - 12) {
+            return "is cut short or damaged: its " + type + " chunk at byte " + std::to_string(at) +
+                   " declares " + std::to_string(length) + " bytes, past the end of the file";
+        }
+        if (type == "IDAT") {
+            data = true;
+        } else if (type == "IEND") {
+            if (!data) {
+                return std::string("is a damaged PNG: it holds no image data (IDAT)");
+            }
+            return std::nullopt;
+        }
+        at += 12 + length;
+    }
+    return std::string("is cut short: its PNG chunks stop before the closing one (IEND)");
+}
+
+}  // namespace
+
+std::optional<std::string> CheckWhole(std::span<const std::uint8_t> bytes, PictureUse use) {
+    if (auto fault = CheckHeader(bytes, use)) {
+        return fault;
+    }
+    if (ReadHeader(bytes).header->format == "PNG") {
+        return CheckPngChunks(bytes);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadPictureFile(const std::filesystem::path& file, PictureUse use,
+                                           std::vector<std::uint8_t>& bytes) {
+    bytes.clear();
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (ec || !std::filesystem::exists(status)) {
+        return std::string("is missing");
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        return std::string("is not a regular file");
+    }
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) {
+        return "cannot be read: " + ec.message();
+    }
+    if (size > kLargestPictureFile) {
+        return "is " + std::to_string(size) + " bytes: a picture file is at most " +
+               std::to_string(kLargestPictureFile) + " bytes";
+    }
+    std::ifstream in(file, std::ios::binary);
+    bytes.resize(static_cast<std::size_t>(size));
+    if (!in ||
+        !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+        bytes.clear();
+        return std::string("cannot be read");
+    }
+    if (auto fault = CheckWhole(bytes, use)) {
+        bytes.clear();
+        return fault;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> CheckHeaderOfFile(const std::filesystem::path& file, PictureUse use) {
     // A FIFO or a device would block the read or never end.
     std::error_code ec;

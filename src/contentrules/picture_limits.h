@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace contentrules {
 
@@ -56,5 +57,18 @@ HeaderRead ReadHeader(std::span<const std::uint8_t> bytes);
 std::optional<std::string> CheckHeader(std::span<const std::uint8_t> bytes, PictureUse use);
 // The same for a file, reading at most kHeaderBytes of it.
 std::optional<std::string> CheckHeaderOfFile(const std::filesystem::path& file, PictureUse use);
+
+// The largest picture file read whole.
+inline constexpr std::uintmax_t kLargestPictureFile = 64U << 20;
+
+// Why a whole PNG or JPEG file of `use` is refused, or nothing: its header
+// as above, and for a PNG its chunks, each inside the file up to the closing
+// one (a decoder that trusts a chunk's length reads on past the end).
+std::optional<std::string> CheckWhole(std::span<const std::uint8_t> bytes, PictureUse use);
+
+// Reads a picture file for decoding into `bytes`, or says why not: not a
+// regular file, larger than kLargestPictureFile, or refused by CheckWhole.
+std::optional<std::string> ReadPictureFile(const std::filesystem::path& file, PictureUse use,
+                                           std::vector<std::uint8_t>& bytes);
 
 }  // namespace contentrules

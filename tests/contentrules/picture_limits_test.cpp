@@ -129,6 +129,37 @@ TEST(CheckHeader, SaysTheDeclaredSizeAndTheLimit) {
     EXPECT_EQ(*fault, "declares 50000 x 50000 pixels: a background is at most 4096 x 4096");
 }
 
+// A decoder trusts a chunk's length and reads on past the end of the file.
+TEST(CheckWhole, RefusesAPngWhoseChunksAreNotAllInsideTheFile) {
+    using testsupport::PngChunk;
+    const std::string head = testsupport::PngHeaderOnly(4, 4);
+    const std::string data = PngChunk("IDAT", std::string("\x78\x01", 2));
+    const std::string end = PngChunk("IEND", "");
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* fault;  // nullptr: sound
+    } cases[] = {
+        {"whole", head + data + end, nullptr},
+        {"header alone", head, "stop before the closing one"},
+        {"no image data", head + end, "holds no image data"},
+        {"cut inside the data", head + data.substr(0, 9), "stop before the closing one"},
+        {"data longer than the file", head + testsupport::Big32(1023410734) + "IDAT" + end,
+         "declares 1023410734 bytes, past the end"},
+        {"over its limit", testsupport::PngHeaderOnly(5000, 5) + data + end, "declares 5000 x 5"},
+    };
+    for (const auto& c : cases) {
+        const auto fault = contentrules::CheckWhole(Bytes(c.bytes), PictureUse::Background);
+
+        if (c.fault == nullptr) {
+            EXPECT_EQ(fault, std::nullopt) << c.what << ": " << fault.value_or("");
+        } else {
+            ASSERT_TRUE(fault.has_value()) << c.what;
+            EXPECT_NE(fault->find(c.fault), std::string::npos) << c.what << ": " << *fault;
+        }
+    }
+}
+
 TEST(CheckHeaderOfFile, RefusesWhatIsNoRegularFileWithoutReadingIt) {
     testsupport::TempFolder folder("limits");
     folder.Put("bomb.png", testsupport::PngHeaderOnly(20000, 20000));

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "contentrules/picture_limits.h"
 #include "host/standins/phrases.h"
@@ -124,11 +126,14 @@ bool Opaque(SDL_Surface* s) {
 // a picture that would take gigabytes to decode.
 PictureCache::Decoded Decode(const std::filesystem::path& path) {
     PictureCache::Decoded d;
-    if (auto fault = contentrules::CheckHeaderOfFile(path, contentrules::kDrawnByHost)) {
+    std::vector<std::uint8_t> bytes;
+    if (auto fault = contentrules::ReadPictureFile(path, contentrules::kDrawnByHost, bytes)) {
         d.error = *fault;
         return d;
     }
-    d.surface = IMG_Load(platform::Utf8Path(path).c_str());
+    // From the bytes checked: SDL_image reads on past a short file, so a PNG
+    // chunk longer than the file would keep it decoding garbage.
+    d.surface = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     if (d.surface == nullptr) {
         d.error = IMG_GetError();
     } else {

@@ -46,7 +46,11 @@ TEST_F(PictureCacheTest, RefusesABadPictureNamingItAndDrawsTheRest) {
         {"bomb.png", testsupport::PngHeaderOnly(50000, 50000), "declares 50000 x 50000 pixels"},
         {"wide.png", testsupport::PngHeaderOnly(4097, 1), "declares 4097 x 1 pixels"},
         {"cut.png", good.substr(0, good.size() / 2), ""},
-        {"header_only.png", testsupport::PngHeaderOnly(16, 16), ""},
+        {"header_only.png", testsupport::PngHeaderOnly(16, 16), "is cut short"},
+        {"long_chunk.png",
+         testsupport::PngHeaderOnly(16, 16) + testsupport::Big32(1U << 30) + "IDAT" +
+             testsupport::PngChunk("IEND", ""),
+         "past the end of the file"},
         {"jpeg_bomb.jpg", testsupport::JpegHeaderOnly(60000, 60000), "declares 60000 x 60000"},
         {"text.png", "not a picture", "is not a PNG or JPEG picture"},
         {"empty.png", "", "is empty"},
@@ -69,10 +73,11 @@ TEST_F(PictureCacheTest, RefusesABadPictureNamingItAndDrawsTheRest) {
 
         EXPECT_EQ(picture.texture, nullptr) << c.name;
         ASSERT_EQ(errors.size(), 1U) << c.name;
-        EXPECT_NE(errors[0].find("picture " + (folder_.dir() / c.name).string() +
-                                 " cannot be shown: " + c.why),
-                  std::string::npos)
+        EXPECT_EQ(
+            errors[0].find("picture " + (folder_.dir() / c.name).string() + " cannot be shown: "),
+            0U)
             << errors[0];
+        EXPECT_NE(errors[0].find(c.why), std::string::npos) << errors[0];
         EXPECT_EQ(cache.Get(c.name).texture, nullptr) << "said once: " << c.name;
         EXPECT_EQ(errors.size(), 1U) << c.name;
     }
