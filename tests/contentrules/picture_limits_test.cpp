@@ -75,8 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "declares 8 x 0"},
         HeaderCase{"jpeg segment length 1", std::string("\xFF\xD8\xFF\xE0\x00\x01", 6),
                    std::nullopt, "length is 1"}),
-    [](const testing::TestParamInfo<HeaderCase>& info) {
-        std::string name = info.param.what;
+    [](const testing::TestParamInfo<HeaderCase>& tested) {
+        std::string name = tested.param.what;
         for (char& ch : name) {
             ch = std::isalnum(static_cast<unsigned char>(ch)) != 0 ? ch : '_';
         }

@@ -14,8 +14,10 @@ It then prints what is left for the creator.
 import json
 import os
 import shutil
+import stat
 import subprocess
 import sys
+import tempfile
 import zipfile
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -25,30 +27,188 @@ KINDS = (".mcpack", ".mcaddon", ".mcworld")
 LANG_FILES = {"RU": ["ru_RU"], "Spanish": ["es_ES", "es_MX"], "Portuguese": ["pt_BR", "pt_PT"]}
 
 
+# The limits a test may lower (CATALOGUE_PACK_LIMITS: a file of the same form).
+with open(os.environ.get("CATALOGUE_PACK_LIMITS") or
+          os.path.join(REPO, "src", "contentrules", "pack_limits.json"), encoding="utf-8") as _f:
+    LIMITS = json.load(_f)
+
+
+class DraftError(Exception):
+    """A fault of the input, said in one line naming it."""
+
+
 def fail(text):
     sys.exit("new-catalogue: " + text)
 
 
+def shown(name):
+    """A name as a message can show it, whatever bytes it holds."""
+    raw = os.fsencode(name)
+    try:
+        text = raw.decode("utf-8")
+    except UnicodeDecodeError:
+        return repr(raw)[2:-1]
+    return repr(text)[1:-1] if any(ord(c) < 32 or ord(c) == 127 for c in text) else text
+
+
+def name_fault(name):
+    """Why a file name cannot be carried into the record or a pack, or None."""
+    try:
+        os.fsencode(name).decode("utf-8")
+    except UnicodeDecodeError:
+        return "its name is not UTF-8"
+    if any(ord(c) < 32 or ord(c) == 127 for c in name):
+        return "its name holds a control character"
+    return None
+
+
+def inside(path, root):
+    return path == root or path.startswith(root.rstrip(os.sep) + os.sep)
+
+
+def scan_folder(source):
+    """(path inside the pack, file to copy) of every file under `source`, sorted.
+    A link to a file in the same folder is taken as that file; any other link,
+    and anything that is neither a file nor a folder, is refused."""
+    root = os.path.realpath(source)
+    found = []
+    pending = [""]
+    while pending:
+        rel = pending.pop()
+        with os.scandir(os.path.join(source, rel)) as it:
+            entries = sorted(it, key=lambda e: e.name)
+        for e in entries:
+            here = os.path.join(source, rel, e.name)
+            fault = name_fault(e.name)
+            if fault:
+                raise DraftError("%s: %s" % (shown(here), fault))
+            if e.is_symlink():
+                target = os.path.realpath(here)
+                if not inside(target, root):
+                    raise DraftError("%s: a link to %s, outside the pack folder: put the file "
+                                     "itself in the folder" % (shown(here), shown(target)))
+                st = os.stat(here) if os.path.exists(here) else None
+                if st is None or not stat.S_ISREG(st.st_mode):
+                    raise DraftError("%s: a link to no file (only a link to a file of the same "
+                                     "pack folder is taken, as that file)" % shown(here))
+                found.append((os.path.join(rel, e.name), target))
+            elif e.is_dir(follow_symlinks=False):
+                pending.append(os.path.join(rel, e.name))
+            elif e.is_file(follow_symlinks=False):
+                found.append((os.path.join(rel, e.name), here))
+            else:
+                raise DraftError("%s: neither a file nor a folder" % shown(here))
+            if len(found) > LIMITS["filesPerPack"]:
+                raise DraftError("%s: more than %d files: a pack holds at most %d" %
+                                 (shown(source), LIMITS["filesPerPack"], LIMITS["filesPerPack"]))
+    found.sort()
+    size = sum(os.stat(path).st_size for _, path in found)
+    if size > LIMITS["bytesPerPack"]:
+        raise DraftError("%s: %d bytes: a pack holds at most %d" %
+                         (shown(source), size, LIMITS["bytesPerPack"]))
+    return found, size
+
+
+def copy_folder(source, into):
+    """Copies a pack source folder as scan_folder finds it; returns its bytes."""
+    files, size = scan_folder(source)
+    for rel, path in files:
+        target = os.path.join(into, rel)
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        try:
+            shutil.copyfile(path, target)
+        except OSError as e:
+            raise DraftError("%s: cannot be read: %s" % (shown(os.path.join(source, rel)),
+                                                          e.strerror or e)) from None
+    return size
+
+
+def archive_plan(archive, z):
+    """The entries of an open archive to extract, as (info, path parts); refuses
+    unsafe, conflicting and linked entries, and more than the limits allow."""
+    infos = z.infolist()
+    if len(infos) > LIMITS["filesPerPack"]:
+        raise DraftError("%s: %d entries: a pack holds at most %d files" %
+                         (shown(archive), len(infos), LIMITS["filesPerPack"]))
+    plan = []
+    files = {}
+    folders = {}
+    total = 0
+    for info in infos:
+        name = info.filename
+        parts = [p for p in name.replace("\\", "/").split("/") if p not in ("", ".")]
+        if name.startswith(("/", "\\")) or ".." in parts or (parts and ":" in parts[0]):
+            raise DraftError("%s: entry %s has an unsafe name" % (shown(archive), shown(name)))
+        for part in parts:
+            fault = name_fault(part)
+            if fault:
+                raise DraftError("%s: entry %s: %s" % (shown(archive), shown(name), fault))
+        if not parts:
+            continue
+        kind = stat.S_IFMT(info.external_attr >> 16) if info.create_system == 3 else 0
+        if info.is_dir():
+            folders.setdefault("/".join(parts), name)
+            continue
+        if kind not in (0, stat.S_IFREG):
+            raise DraftError("%s: entry %s is a link or a special file, not a file" %
+                             (shown(archive), shown(name)))
+        key = "/".join(parts)
+        if key in files:
+            raise DraftError("%s: entries %s and %s are one file" %
+                             (shown(archive), shown(files[key]), shown(name)))
+        files[key] = name
+        for i in range(1, len(parts)):
+            folders.setdefault("/".join(parts[:i]), name)
+        total += info.file_size
+        if total > LIMITS["bytesPerPack"]:
+            raise DraftError("%s: inflates to more than %d bytes: a pack holds at most %d" %
+                             (shown(archive), LIMITS["bytesPerPack"], LIMITS["bytesPerPack"]))
+        if (info.file_size > LIMITS["ratioFrom"] and
+                info.file_size > LIMITS["inflateRatio"] * max(info.compress_size, 1)):
+            raise DraftError("%s: entry %s inflates %d bytes to %d, more than %d times: "
+                             "refused as a bomb" % (shown(archive), shown(name), info.compress_size,
+                                                    info.file_size, LIMITS["inflateRatio"]))
+        plan.append((info, parts))
+    for key, name in files.items():
+        if key in folders:
+            raise DraftError("%s: entry %s is a file, and entry %s holds it as a folder" %
+                             (shown(archive), shown(name), shown(folders[key])))
+    return plan, total
+
+
 def extract(archive, into):
-    """Unzips an archive, refusing a name that would land outside `into`."""
-    with zipfile.ZipFile(archive) as z:
-        for info in z.infolist():
-            name = info.filename
-            parts = name.replace("\\", "/").split("/")
-            if name.startswith("/") or ".." in parts:
-                fail("%s: entry %r has an unsafe name" % (archive, name))
-            if name.endswith("/"):
-                continue
-            target = os.path.join(into, *parts)
-            os.makedirs(os.path.dirname(target), exist_ok=True)
-            with z.open(info) as src, open(target, "wb") as dst:
-                shutil.copyfileobj(src, dst)
+    """Unzips an archive as archive_plan allows, never past the sizes its
+    entries declare; returns the bytes written."""
+    try:
+        with zipfile.ZipFile(archive) as z:
+            plan, total = archive_plan(archive, z)
+            for info, parts in plan:
+                target = os.path.join(into, *parts)
+                os.makedirs(os.path.dirname(target), exist_ok=True)
+                left = info.file_size
+                with z.open(info) as src, open(target, "wb") as dst:
+                    while True:
+                        chunk = src.read(min(1 << 20, left + 1))
+                        if not chunk:
+                            break
+                        left -= len(chunk)
+                        if left < 0:
+                            raise DraftError("%s: entry %s holds more than it declares" %
+                                             (shown(archive), shown(info.filename)))
+                        dst.write(chunk)
+    except (zipfile.BadZipFile, zipfile.LargeZipFile, NotImplementedError, EOFError) as e:
+        raise DraftError("%s: not a readable archive: %s" % (shown(archive), e)) from None
+    except OSError as e:
+        if e.filename and inside(os.path.abspath(e.filename), os.path.abspath(into)):
+            raise
+        raise DraftError("%s: cannot be read: %s" % (shown(archive), e.strerror or e)) from None
+    return total
 
 
 def read_lang(path):
     texts = {}
     if os.path.isfile(path):
-        with open(path, encoding="utf-8-sig") as f:
+        with open(path, encoding="utf-8-sig", errors="replace") as f:
             for line in f:
                 line = line.split("##")[0].strip()
                 if "=" in line:
@@ -67,15 +227,30 @@ def pack_folders(source):
     return found
 
 
+def read_manifest(source, pack):
+    """A pack's manifest.json as an object, or a DraftError naming it."""
+    where = os.path.relpath(os.path.join(pack, "manifest.json"), source)
+    try:
+        with open(os.path.join(pack, "manifest.json"), encoding="utf-8-sig") as f:
+            manifest = json.load(f)
+    except (ValueError, RecursionError) as e:
+        raise DraftError("%s: not valid JSON: %s" % (shown(where), e)) from None
+    if not isinstance(manifest, dict) or not isinstance(manifest.get("header", {}), dict) or \
+            not isinstance(manifest.get("modules", []), list):
+        raise DraftError("%s: not a manifest (an object with a header and a list of modules)" %
+                         shown(where))
+    manifest["modules"] = [m for m in manifest.get("modules", []) if isinstance(m, dict)]
+    return manifest
+
+
 def describe(source):
     """Name and descriptions (by record language) of an add-on's source folder."""
     packs = pack_folders(source)
     if not packs:
-        fail("%s holds no manifest.json" % source)
+        raise DraftError("holds no manifest.json")
     manifests = []
     for p in packs:
-        with open(os.path.join(p, "manifest.json"), encoding="utf-8-sig") as f:
-            manifests.append((p, json.load(f)))
+        manifests.append((p, read_manifest(source, p)))
     # The behaviour pack names an add-on best; a resource pack will do.
     def weight(item):
         types = {m.get("type") for m in item[1].get("modules", [])}
@@ -89,6 +264,7 @@ def describe(source):
         """A header text in one of the languages, through the pack's .lang
         files where the header names a key ("pack.name"); None if none has it."""
         value = header.get(key, "")
+        value = value if isinstance(value, str) else ""
         for name in lang_files:
             table = read_lang(os.path.join(main, "texts", name + ".lang"))
             if value in table:
@@ -99,12 +275,13 @@ def describe(source):
 
     def english(key):
         value = header.get(key, "")
+        value = value if isinstance(value, str) else ""
         return english_texts.get(value, value)
 
     name = english("name")
     level = os.path.join(source, "levelname.txt")
     if os.path.isfile(level):
-        with open(level, encoding="utf-8-sig") as f:
+        with open(level, encoding="utf-8-sig", errors="replace") as f:
             name = f.read().strip() or name
     described = english("description") or name
     about = {"EN": described, "Arabic": described}
@@ -122,66 +299,73 @@ def kind_of(source):
     return ".mcaddon"
 
 
-def main():
-    if len(sys.argv) != 3:
-        fail("usage: new-catalogue.sh PACKS_DIR CONTENT_DIR")
-    packs_dir, content = sys.argv[1], sys.argv[2]
-    if not os.path.isdir(packs_dir):
-        fail("%s is not a folder" % packs_dir)
-    if os.path.exists(content) and os.listdir(content):
-        fail("%s is not empty: give a new folder" % content)
-    entries = sorted(os.listdir(packs_dir))
-    addons = [e for e in entries if e.lower().endswith(KINDS) or
-              (os.path.isdir(os.path.join(packs_dir, e)))]
-    skins = [e for e in entries if e.lower().endswith(".png") and os.path.isfile(os.path.join(packs_dir, e))]
-    if len(addons) != 4:
-        fail("%s holds %d add-ons (%s); a catalogue has four" % (packs_dir, len(addons), ", ".join(addons)))
-    if not 4 <= len(skins) <= 6:
-        fail("%s holds %d skin pictures; the record needs four to six: skins 1 to 4 each have a "
-             "preview and a rewarded save (skin 2 is also saved with every rewarded install), "
-             "skins 5 and 6 are saved directly" % (packs_dir, len(skins)))
+def draft_addon(n, path, source, content, record, left):
+    """Add-on N from `path` into `source`: its files, its record fields and its
+    picture; returns the bytes of its files."""
+    entry = os.path.basename(path)
+    if os.path.isdir(path):
+        os.makedirs(source)
+        size = copy_folder(path, source)
+        file_name = entry + kind_of(source)
+    else:
+        os.makedirs(source)
+        size = extract(path, source)
+        file_name = entry
+    try:
+        name, about, main_pack = describe(source)
+    except DraftError as e:
+        raise DraftError("%s: %s" % (shown(path), e)) from None
+    record["FileName%d" % n] = file_name
+    record["ModName%d" % n] = "1"
+    # The app shows the English name in every language; the others are kept for the record's form.
+    for lang in ("EN", "RU", "ESP", "POR", "ARA"):
+        record["ModName%d%s" % (n, lang)] = name
+    for lang, text in about.items():
+        record["AboutMode%s%d" % (lang, n)] = text
+    if about["RU"] == about["EN"]:
+        left.append("the Russian description of add-on %d (%s): AboutModeRU%d" % (n, name, n))
+    # The pack icon is the add-on's picture.
+    ui = os.path.join(content, "pictures", "ui")
+    os.makedirs(ui, exist_ok=True)
+    icon = os.path.join(main_pack, "pack_icon.png")
+    if os.path.isfile(icon):
+        shutil.copyfile(icon, os.path.join(ui, "addon%d_icon.png" % n))
+    elif os.path.isfile(icon + ".gen.json"):
+        with open(icon + ".gen.json", encoding="utf-8") as f:
+            recipe = json.load(f)
+        recipe["size"] = 1024
+        with open(os.path.join(ui, "addon%d_icon.json" % n), "w", encoding="utf-8") as f:
+            json.dump(recipe, f)
+    else:
+        shutil.copyfile(os.path.join(SHIPPED, "pictures", "ui", "addon%d_icon.json" % n),
+                        os.path.join(ui, "addon%d_icon.json" % n))
+        left.append("a picture for add-on %d: its pack has no pack_icon.png" % n)
+    return size
 
-    os.makedirs(content, exist_ok=True)
+
+def draft(packs_dir, content, addons, skins):
+    """Writes the whole content folder into `content`; returns the record and
+    what is left for the creator."""
     with open(os.path.join(SHIPPED, "catalogue.json"), encoding="utf-8") as f:
         catalogue = json.load(f)
     record = catalogue["record"]
     left = []
+    total = 0
     for n, entry in enumerate(addons, 1):
         path = os.path.join(packs_dir, entry)
         source = os.path.join(content, "packs", "addon%d" % n)
-        if os.path.isdir(path):
-            shutil.copytree(path, source)
-            file_name = entry + kind_of(source)
-        else:
-            os.makedirs(source)
-            extract(path, source)
-            file_name = entry
-        name, about, main_pack = describe(source)
-        record["FileName%d" % n] = file_name
-        record["ModName%d" % n] = "1"
-        # The app shows the English name in every language; the others are kept for the record's form.
-        for lang in ("EN", "RU", "ESP", "POR", "ARA"):
-            record["ModName%d%s" % (n, lang)] = name
-        for lang, text in about.items():
-            record["AboutMode%s%d" % (lang, n)] = text
-        if about["RU"] == about["EN"]:
-            left.append("the Russian description of add-on %d (%s): AboutModeRU%d" % (n, name, n))
-        # The pack icon is the add-on's picture.
-        ui = os.path.join(content, "pictures", "ui")
-        os.makedirs(ui, exist_ok=True)
-        icon = os.path.join(main_pack, "pack_icon.png")
-        if os.path.isfile(icon):
-            shutil.copyfile(icon, os.path.join(ui, "addon%d_icon.png" % n))
-        elif os.path.isfile(icon + ".gen.json"):
-            with open(icon + ".gen.json", encoding="utf-8") as f:
-                recipe = json.load(f)
-            recipe["size"] = 1024
-            with open(os.path.join(ui, "addon%d_icon.json" % n), "w", encoding="utf-8") as f:
-                json.dump(recipe, f)
-        else:
-            shutil.copyfile(os.path.join(SHIPPED, "pictures", "ui", "addon%d_icon.json" % n),
-                            os.path.join(ui, "addon%d_icon.json" % n))
-            left.append("a picture for add-on %d: its pack has no pack_icon.png" % n)
+        try:
+            total += draft_addon(n, path, source, content, record, left)
+        except DraftError:
+            raise
+        except (OSError, ValueError, RecursionError) as e:
+            where = getattr(e, "filename", None)
+            inner = os.path.relpath(where, source) if where and inside(where, source) else None
+            raise DraftError("%s: %s%s" % (shown(path), shown(inner) + ": " if inner else "",
+                                           getattr(e, "strerror", None) or e)) from None
+        if total > LIMITS["bytesPerCatalogue"]:
+            raise DraftError("%s: the add-ons up to it hold %d bytes: a catalogue's packs hold at "
+                             "most %d" % (shown(path), total, LIMITS["bytesPerCatalogue"]))
     for n in range(1, 7):
         record["Skin%d" % n] = skins[n - 1] if n <= len(skins) else ".png"
     skin_dir = os.path.join(content, "pictures", "skins")
@@ -202,8 +386,85 @@ def main():
         json.dump(catalogue, f, ensure_ascii=False, indent=2)
         f.write("\n")
     os.makedirs(os.path.join(content, "scenes"), exist_ok=True)
-    subprocess.run([sys.executable, os.path.join(REPO, "tools", "scenegen", "make_scenes.py"),
-                    os.path.abspath(content)], cwd=REPO, check=True)
+    made = subprocess.run([sys.executable, os.path.join(REPO, "tools", "scenegen", "make_scenes.py"),
+                           os.path.abspath(content)], cwd=REPO, capture_output=True, text=True,
+                          errors="replace")
+    if made.returncode != 0:
+        why = (made.stderr.strip().splitlines() or ["exit %d" % made.returncode])[-1]
+        raise DraftError("the scenes cannot be laid out from the record: " + why)
+    return record, left
+
+
+def draft_all_or_nothing(packs_dir, content, addons, skins):
+    """Drafts into a new folder beside `content`, renamed to it once whole: a
+    failure leaves nothing behind, and says in one line which input it was."""
+    target = os.path.abspath(content)
+    parent = os.path.dirname(target)
+    made = []
+    while not os.path.isdir(parent) and parent not in made:
+        made.append(parent)
+        parent = os.path.dirname(parent)
+    work = None
+    try:
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        work = tempfile.mkdtemp(prefix="." + os.path.basename(target) + ".draft-",
+                                dir=os.path.dirname(target))
+        record, left = draft(packs_dir, work, addons, skins)
+        mask = os.umask(0)
+        os.umask(mask)
+        os.chmod(work, 0o777 & ~mask)
+        if os.path.isdir(target):
+            os.rmdir(target)  # empty, as checked
+        os.rename(work, target)
+        return record, left
+    except BaseException as e:
+        if work is not None:
+            shutil.rmtree(work, ignore_errors=True)
+        for folder in made:
+            try:
+                os.rmdir(folder)
+            except OSError:
+                pass
+        if isinstance(e, DraftError):
+            fail(str(e))
+        if isinstance(e, OSError):
+            where = shown(e.filename.replace(work, content) if work and e.filename else
+                          e.filename or content)
+            fail("%s: %s" % (where, e.strerror or e))
+        if isinstance(e, Exception):
+            fail("%s: %s: %s" % (shown(packs_dir), type(e).__name__, e))
+        raise
+
+
+def main():
+    if len(sys.argv) != 3:
+        fail("usage: new-catalogue.sh PACKS_DIR CONTENT_DIR")
+    packs_dir, content = sys.argv[1], sys.argv[2]
+    if not os.path.isdir(packs_dir):
+        fail("%s is not a folder" % shown(packs_dir))
+    if os.path.lexists(content) and (not os.path.isdir(content) or os.path.islink(content) or
+                                     os.listdir(content)):
+        fail("%s is not empty: give a new folder" % shown(content))
+    entries = sorted(os.listdir(packs_dir))
+    for e in entries:
+        fault = name_fault(e)
+        if fault:
+            fail("%s: %s" % (shown(os.path.join(packs_dir, e)), fault))
+    addons = [e for e in entries if e.lower().endswith(KINDS) or
+              (os.path.isdir(os.path.join(packs_dir, e)))]
+    skins = [e for e in entries if e.lower().endswith(".png") and os.path.isfile(os.path.join(packs_dir, e))]
+    if len(addons) != 4:
+        fail("%s holds %d add-ons (%s); a catalogue has four" % (packs_dir, len(addons), ", ".join(addons)))
+    if not 4 <= len(skins) <= 6:
+        fail("%s holds %d skin pictures; the record needs four to six: skins 1 to 4 each have a "
+             "preview and a rewarded save (skin 2 is also saved with every rewarded install), "
+             "skins 5 and 6 are saved directly" % (packs_dir, len(skins)))
+    for e in addons:
+        path = os.path.join(packs_dir, e)
+        if not os.path.isdir(path) and not os.path.isfile(path):
+            fail("%s: neither a file nor a folder" % shown(path))
+
+    record, left = draft_all_or_nothing(packs_dir, content, addons, skins)
 
     print("new-catalogue: %s drafted from %s" % (content, packs_dir))
     for n in range(1, 5):
