@@ -11,12 +11,12 @@
 #include "app/ui_audit.h"
 #include "config/build_settings.h"
 #include "config/doduvezer.h"
+#include "contentrules/source_check.h"
 #include "engine/content_folder.h"
 #include "engine/flat_json.h"
 #include "engine/scene_loader.h"
 #include "platform/color.h"
 #include "platform/regular_file.h"
-#include "contentrules/source_check.h"
 
 namespace {
 
@@ -30,6 +30,10 @@ public:
         ++errors;
     }
     void Note(const std::string& what) { out_ << "note: " << what << '\n'; }
+    // What the game takes, but a player or another tool may trip on.
+    void Warning(const std::string& where, const std::string& what) {
+        out_ << "warning: " << where << ": " << what << '\n';
+    }
     int errors = 0;
 
 private:
@@ -205,8 +209,12 @@ int CheckContent(const std::filesystem::path& content, const platform::ScriptReg
     // The sources are checked by the record's names, so only a record that reads.
     const bool reads = text && CheckRecord(*text, record.string(), r);
     if (reads) {
-        for (const auto& f : contentcheck::CheckSources(content, false).findings) {
+        const auto sources = contentcheck::CheckSources(content, false);
+        for (const auto& f : sources.findings) {
             r.Error(f.where, f.what);
+        }
+        for (const auto& w : sources.warnings) {
+            r.Warning(w.where, w.what);
         }
     }
     // A caption without a language still leaves its scene buildable; the

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
-#include <set>
 #include <span>
 #include <string>
 #include <utility>
@@ -26,42 +26,49 @@ struct Fault {
     std::string message;  // what is wrong, with the entry and JSON place where it has one
 };
 
+struct Catalogue;
+
 // One checker for a whole catalogue: a pack or module UUID may be declared
 // once across every archive it is given.
 class Checker {
 public:
+    Checker();
+    ~Checker();
+    Checker(const Checker&) = delete;
+    Checker& operator=(const Checker&) = delete;
+
     void check_file(const std::filesystem::path& path);
     void check_bytes(const std::string& name, std::span<const std::uint8_t> bytes);
     // A pack source folder, as the archive `name` the build zips from it:
     // files as they are, NAME.gen.json as the NAME it makes. Faults name the
-    // source files.
-    void check_folder(const std::filesystem::path& folder, const std::string& name);
+    // source files; `named_by` (such as "FileName3") is what gives the name,
+    // for the fault of a name that does not fit what the folder holds.
+    void check_folder(const std::filesystem::path& folder, const std::string& name,
+                      const std::string& named_by = {});
 
     const std::vector<Fault>& faults() const { return faults_; }
+    // What the game takes but a player or another tool may trip on.
+    const std::vector<Fault>& warnings() const { return warnings_; }
     // Packs whose manifests passed, across every archive checked so far.
-    int pack_count() const { return packs_; }
+    int pack_count() const;
     // The highest min_engine_version of the packs of each top-level archive
-    // or folder checked, by the name it was given.
+    // or folder checked, by the name it was given (the last one checked
+    // under a name).
     const std::map<std::string, std::array<int, 3>>& engine_versions() const { return engines_; }
 
 private:
     void check_archive(const std::string& name, std::span<const std::uint8_t> bytes, int depth);
-    void fault(const std::string& file, std::string message);
+    void run(const std::string& file, const std::string& shown_name, const std::string& named_by,
+             int depth, std::span<const std::uint8_t> bytes, const std::filesystem::path* folder);
     void begin_top(const std::string& name);
     void end_top();
 
-    std::map<std::string, std::string> declared_;  // uuid -> where it was declared
     std::vector<Fault> faults_;
-    int packs_ = 0;
+    std::vector<Fault> warnings_;
     std::map<std::string, std::array<int, 3>> engines_;
-
-    // Of the top-level archive being checked: the packs it holds and the
-    // packs its manifests depend on (uuid -> where), which must be among them.
-    std::string top_;
-    std::set<std::string> top_packs_;
-    std::vector<std::pair<std::string, Fault>> top_dependencies_;
-
-    friend class ArchiveCheck;
+    std::unique_ptr<Catalogue> catalogue_;
+    struct Top;
+    std::unique_ptr<Top> top_;
 };
 
 std::string format(const Fault& fault);

@@ -243,7 +243,7 @@ std::optional<json> CheckRecordDoc(std::string_view bytes, const std::string& fi
 
 void CheckPacks(const fs::path& content, const json& rec, Report& r, SourceReport& report) {
     packcheck::Checker checker;
-    std::set<std::string> names;
+    std::map<std::string, std::string> names;  // file name -> the field that gave it first
     for (int n = 1; n <= 5; ++n) {
         const std::string key = "FileName" + std::to_string(n);
         std::string name = "furn.mcpack";
@@ -255,23 +255,25 @@ void CheckPacks(const fs::path& content, const json& rec, Report& r, SourceRepor
             name = rec[key].get<std::string>();
         }
         const fs::path folder = content / "packs" / (n <= 4 ? "addon" + std::to_string(n) : "furn");
-        if (!names.insert(name).second) {
+        if (auto [it, fresh] = names.emplace(name, n <= 4 ? key
+                                                          : "furn.mcpack, the catalogue's "
+                                                            "own pack,");
+            !fresh) {
             r((content / "catalogue.json").string() + ": /record/" + key,
-              "two archives share the file name \"" + name + "\"");
+              key + " \"" + name + "\" is the file name of " + it->second +
+                  " too: give every archive a file name of its own");
         }
-        checker.check_folder(folder, name);
+        checker.check_folder(folder, name, n <= 4 ? key : std::string());
+        if (auto it = checker.engine_versions().find(name);
+            n <= 4 && it != checker.engine_versions().end()) {
+            report.engines[n] = it->second;
+        }
     }
     for (const auto& f : checker.faults()) {
         r(f.file, f.message);
     }
-    for (int n = 1; n <= 4; ++n) {
-        const std::string key = "FileName" + std::to_string(n);
-        if (rec.contains(key) && rec[key].is_string()) {
-            if (auto it = checker.engine_versions().find(rec[key].get<std::string>());
-                it != checker.engine_versions().end()) {
-                report.engines[n] = it->second;
-            }
-        }
+    for (const auto& w : checker.warnings()) {
+        report.warnings.push_back({w.file, w.message});
     }
 }
 

@@ -26,6 +26,9 @@ extern const std::array<std::string_view, 59> kRecordFields;
 
 struct SourceReport {
     std::vector<Finding> findings;
+    // What the game takes but a player or another tool may trip on: the
+    // build prints them and goes on.
+    std::vector<Finding> warnings;
     // The highest min_engine_version of the packs of add-on N (1 to 4), where
     // its packs passed.
     std::map<int, std::array<int, 3>> engines;

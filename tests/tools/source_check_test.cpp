@@ -39,7 +39,7 @@ std::string Findings(const fs::path& content) {
 struct Mistake {
     const char* label;
     std::function<void(const fs::path&)> make;
-    const char* finding;  // after the content folder's path
+    const char* finding;  // after the content folder's path; ending in a newline, all there is
 };
 
 class SourceCheck : public testing::TestWithParam<Mistake> {};
@@ -51,8 +51,14 @@ TEST_P(SourceCheck, NamesTheMistakeByItsFile) {
 
     GetParam().make(dir.dir());
 
-    EXPECT_NE(Findings(dir.dir()).find(dir.path() + "/" + GetParam().finding), std::string::npos)
-        << Findings(dir.dir());
+    const std::string finding = GetParam().finding;
+    if (finding.ends_with("\n")) {
+        // the whole line: this mistake is the only finding, with no follow-on
+        EXPECT_EQ(Findings(dir.dir()), dir.path() + "/" + finding);
+    } else {
+        EXPECT_NE(Findings(dir.dir()).find(dir.path() + "/" + finding), std::string::npos)
+            << Findings(dir.dir());
+    }
 }
 
 const fs::path kRecord = "catalogue.json";
@@ -88,6 +94,21 @@ INSTANTIATE_TEST_SUITE_P(
                                   fs::copy_options::overwrite_existing);
                 },
                 "packs/addon4/manifest.json: /header/uuid: UUID"},
+        // The one fault names the field to change, not what reading the
+        // world as a pack would find.
+        Mistake{"world_named_as_a_pack",
+                [](const fs::path& c) {
+                    Edit(c / kRecord, [](json& j) { j["record"]["FileName3"] = "3Kit.mcpack"; });
+                },
+                "packs/addon3: FileName3 \"3Kit.mcpack\" names a world (level.dat is at the "
+                "folder root): end it in .mcworld, not .mcpack\n"},
+        Mistake{"two_archives_one_file_name",
+                [](const fs::path& c) {
+                    Edit(c / kRecord,
+                         [](json& j) { j["record"]["FileName4"] = j["record"]["FileName1"]; });
+                },
+                "catalogue.json: /record/FileName4: FileName4 \"1DetailedPlayerAnimations.mcpack\" "
+                "is the file name of FileName1 too: give every archive a file name of its own\n"},
         Mistake{"manifest_in_a_subfolder",
                 [](const fs::path& c) {
                     fs::create_directories(c / "packs/addon1/inner");

@@ -16,6 +16,9 @@ int main(int argc, char** argv) {
     for (const auto& f : report.findings) {
         std::cerr << contentcheck::Format(f) << "\n";
     }
+    for (const auto& w : report.warnings) {
+        std::cerr << "warning: " << contentcheck::Format(w) << "\n";
+    }
     if (!report.findings.empty()) {
         // No stamp of an earlier pass may outlive a failed check.
         if (argc == 3) {

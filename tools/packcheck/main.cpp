@@ -16,5 +16,8 @@ int main(int argc, char** argv) {
     for (const auto& fault : checker.faults()) {
         std::cerr << "packcheck: " << packcheck::format(fault) << "\n";
     }
+    for (const auto& warning : checker.warnings()) {
+        std::cerr << "packcheck: warning: " << packcheck::format(warning) << "\n";
+    }
     return checker.faults().empty() ? 0 : 1;
 }
