@@ -76,30 +76,18 @@ bool CheckRecord(std::string_view bytes, const std::string& where, Report& r) {
 
 // A label with a text needs it in every display language: English in "text",
 // the others in "texts".
-void CheckLanguages(const json& node, const std::string& pointer, const std::string& where,
+void CheckLanguages(const std::vector<engine::LabelTexts>& labels, const std::string& where,
                     Report& r) {
-    if (!node.is_object()) {
-        return;
-    }
-    if (auto l = node.find("label"); l != node.end() && l->is_object()) {
-        const auto text = l->find("text");
-        if (text != l->end() && text->is_string() && !text->get<std::string>().empty()) {
-            const auto t = l->find("texts");
-            for (const platform::LanguageRow& row : engine::kLabelLanguages) {
-                const std::string c(row.code);
-                if (t == l->end() || !t->is_object() || !t->contains(c) || !(*t)[c].is_string() ||
-                    (*t)[c].get<std::string>().empty()) {
-                    r.Error(where, pointer + "/label/texts: \"" + text->get<std::string>() +
-                                       "\" has no " + std::string(platform::Name(row.system)) +
-                                       " text (\"" + c + "\")");
-                }
-            }
+    for (const engine::LabelTexts& label : labels) {
+        if (label.english.empty()) {
+            continue;
         }
-    }
-    for (const char* list : {"nodes", "children"}) {
-        if (auto it = node.find(list); it != node.end() && it->is_array()) {
-            for (std::size_t i = 0; i < it->size(); ++i) {
-                CheckLanguages((*it)[i], pointer + "/" + list + "/" + std::to_string(i), where, r);
+        for (std::size_t i = 0; i < engine::kLabelLanguages.size(); ++i) {
+            const platform::LanguageRow& row = engine::kLabelLanguages[i];
+            if (!label.others[i] || label.others[i]->empty()) {
+                r.Error(where, label.pointer + "/label/texts: \"" + label.english + "\" has no " +
+                                   std::string(platform::Name(row.system)) + " text (\"" +
+                                   std::string(row.code) + "\")");
             }
         }
     }
@@ -145,22 +133,12 @@ bool CheckScenes(const std::filesystem::path& content, const platform::ScriptReg
             loads = false;
             continue;
         }
-        const std::vector<std::string> faults = engine::CheckSceneText(*text, where, registry);
-        loads = loads && faults.empty();
-        for (const auto& e : faults) {
+        const engine::SceneReading scene = engine::ReadSceneText(*text, where, registry);
+        loads = loads && scene.errors.empty();
+        for (const auto& e : scene.errors) {
             r.Error("scene", e);
         }
-        // Parsed once more for the checks below; a fault in it the scene check has reported.
-        json doc;
-        try {
-            doc = json::parse(*text);
-        } catch (const json::exception&) {
-            continue;
-        }
-        // Only a scene that loads is walked: the loader has bounded its depth.
-        if (faults.empty()) {
-            CheckLanguages(doc, "", where, r);
-        }
+        CheckLanguages(scene.labels, where, r);
     }
     if (!numbers.contains(0)) {
         r.Error(dir.string(), "no scene 0, the scene the app starts with");

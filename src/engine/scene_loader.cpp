@@ -144,7 +144,6 @@ public:
     std::unordered_map<std::string_view, std::size_t> byId;
     std::unordered_map<std::string_view, std::size_t> byName;
 
-private:
     std::string PathOf(int node) const {
         std::vector<int> chain;
         for (int n = node; n >= 0; n = nodes[static_cast<std::size_t>(n)].parent) {
@@ -159,6 +158,7 @@ private:
         return path;
     }
 
+private:
     std::string Render(const Where& w) const {
         std::string path = w.node < 0 ? std::string() : PathOf(w.node);
         path += w.part;
@@ -719,15 +719,16 @@ std::string_view CodeOf(platform::SystemLanguage language) {
     return {};
 }
 
-std::unique_ptr<Scene> LoadSceneText(const std::string& text, const std::string& sourceName,
-                                     const platform::ScriptRegistry& registry,
-                                     platform::SystemLanguage language) {
-    FlatJson doc;
+namespace {
+
+// Reads `text` into `doc` and checks it all; throws SceneError with every
+// fault found.
+void ReadAndCheck(const std::string& text, FlatJson& doc, Checker& checker,
+                  const std::string& sourceName) {
     if (auto e = doc.Parse(text)) {
         throw SceneError(
             {sourceName + ": byte " + std::to_string(e->byte) + ": not valid JSON: " + e->what});
     }
-    Checker checker(sourceName, registry);
     checker.Read(doc.root());
     checker.NameAnonymous();
     if (checker.errors.empty()) {
@@ -736,7 +737,49 @@ std::unique_ptr<Scene> LoadSceneText(const std::string& text, const std::string&
     if (!checker.errors.empty()) {
         throw SceneError(checker.errors);
     }
+}
+
+}  // namespace
+
+std::unique_ptr<Scene> LoadSceneText(const std::string& text, const std::string& sourceName,
+                                     const platform::ScriptRegistry& registry,
+                                     platform::SystemLanguage language) {
+    FlatJson doc;
+    Checker checker(sourceName, registry);
+    ReadAndCheck(text, doc, checker, sourceName);
     return Build(checker, sourceName, registry, language);
+}
+
+SceneReading ReadSceneText(const std::string& text, const std::string& sourceName,
+                           const platform::ScriptRegistry& registry) {
+    SceneReading out;
+    FlatJson doc;
+    Checker checker(sourceName, registry);
+    try {
+        ReadAndCheck(text, doc, checker, sourceName);
+        Build(checker, sourceName, registry, platform::SystemLanguage::English);
+    } catch (const SceneError& e) {
+        out.errors = e.errors();
+        return out;
+    } catch (const std::exception& e) {
+        out.errors = {sourceName + ": " + e.what()};
+        return out;
+    }
+    for (std::size_t i = 0; i < checker.nodes.size(); ++i) {
+        const NodeDesc& d = checker.nodes[i];
+        if (!d.label) {
+            continue;
+        }
+        LabelTexts& label = out.labels.emplace_back();
+        label.pointer = checker.PathOf(static_cast<int>(i));
+        label.english = d.label->text;
+        for (std::size_t l = 0; l < kLabelLanguages.size(); ++l) {
+            if (d.texts[l]) {
+                label.others[l] = std::string(*d.texts[l]);
+            }
+        }
+    }
+    return out;
 }
 
 std::unique_ptr<Scene> LoadSceneFile(const std::string& path,
@@ -761,14 +804,7 @@ std::vector<std::string> CheckSceneFile(const std::string& path,
 
 std::vector<std::string> CheckSceneText(const std::string& text, const std::string& sourceName,
                                         const platform::ScriptRegistry& registry) {
-    try {
-        LoadSceneText(text, sourceName, registry);
-    } catch (const SceneError& e) {
-        return e.errors();
-    } catch (const std::exception& e) {
-        return {sourceName + ": " + e.what()};
-    }
-    return {};
+    return ReadSceneText(text, sourceName, registry).errors;
 }
 
 }  // namespace engine

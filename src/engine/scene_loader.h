@@ -55,6 +55,24 @@ std::vector<std::string> CheckSceneFile(const std::string& path,
 std::vector<std::string> CheckSceneText(const std::string& text, const std::string& sourceName,
                                         const platform::ScriptRegistry& registry);
 
+// A label of a scene file as the loader read it: its JSON pointer, its
+// "text" (English) and its text in each language of kLabelLanguages, in that
+// order, where its "texts" has one.
+struct LabelTexts {
+    std::string pointer;
+    std::string english;
+    std::array<std::optional<std::string>, kLabelLanguages.size()> others{};
+};
+
+// A scene file checked as CheckSceneText does and, when it is sound, its
+// labels from that same reading, in tree order.
+struct SceneReading {
+    std::vector<std::string> errors;
+    std::vector<LabelTexts> labels;
+};
+SceneReading ReadSceneText(const std::string& text, const std::string& sourceName,
+                           const platform::ScriptRegistry& registry);
+
 // The largest scene file read: some sixteen times a scene of ten thousand nodes.
 inline constexpr std::uint64_t kMaxSceneFile = std::uint64_t{64} << 20;
 

@@ -64,13 +64,18 @@ TEST(ContentCheck, ACaptionWithoutOneOfTheLanguagesIsAFault) {
     const std::string out = Check(R"({"record": {}})", R"({"nodes": [
         {"id": "a", "label": {"text": "Back", "texts": {"ru": "Назад", "es": "Atrás", "pt": "Voltar"}}},
         {"id": "b", "label": {"text": ""}},
-        {"id": "c", "label": {"text": "Exit"}}]})");
+        {"id": "c", "label": {"text": "Exit"}},
+        {"id": "d", "children": [{"label": {"text": "Go",
+            "texts": {"ru": "Да", "es": "", "pt": "Ir", "ar": "اذهب"}}}]}]})");
 
     EXPECT_THAT(out, HasSubstr("scenes/0-start.json: /nodes/0/label/texts: \"Back\" has no Arabic "
                                "text (\"ar\")\n"));
     EXPECT_THAT(out, Not(HasSubstr("/nodes/1/label")));  // an empty text is a script's to set
     EXPECT_THAT(out, HasSubstr("/nodes/2/label/texts: \"Exit\" has no Russian text (\"ru\")\n"));
     EXPECT_THAT(out, HasSubstr("/nodes/2/label/texts: \"Exit\" has no Arabic text (\"ar\")\n"));
+    EXPECT_THAT(out, HasSubstr("/nodes/3/children/0/label/texts: \"Go\" has no Spanish text "
+                               "(\"es\")\n"));
+    EXPECT_THAT(out, Not(HasSubstr("\"Go\" has no Russian")));
 }
 
 // What would have aborted or hung the check: a scene number beyond an int, a

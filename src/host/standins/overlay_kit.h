@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/standins/overlay_canvas.h"
+#include "platform/languages.h"
 
 namespace standins::kit {
 
@@ -34,8 +35,8 @@ inline void Draw(OverlayCanvas& c, const Button& b) {
 // own bars fill.
 inline host::Box FilledPart(const host::Box& track, float fraction, platform::SystemLanguage in) {
     const float w = track.w * fraction;
-    const float start = in == platform::SystemLanguage::Arabic ? track.cx + track.w / 2 - w / 2
-                                                               : track.cx - track.w / 2 + w / 2;
+    const float start =
+        platform::RightToLeft(in) ? track.cx + track.w / 2 - w / 2 : track.cx - track.w / 2 + w / 2;
     return host::Box{start, track.cy, w, track.h};
 }
 
