@@ -481,6 +481,41 @@ std::map<int, int> CheckExpressPages(std::string_view text, const std::string& f
     return pages;
 }
 
+// "title": the catalogue's own words, its title's two lines in every display
+// language, which the scene generator writes into the splash and the menu.
+void CheckTitle(std::string_view text, const std::string& file, Report& r) {
+    std::vector<Finding> ignored;
+    Report quiet(ignored);
+    const auto doc = ParseJson(text, file, quiet);
+    if (!doc || !doc->is_object()) {
+        return;
+    }
+    const auto title = doc->find("title");
+    if (title == doc->end() || !title->is_object()) {
+        r(file + ": /title",
+          "is missing: give the catalogue's title as {\"line1\": {\"en\": ..., \"ru\": ..., "
+          "\"es\": ..., \"pt\": ..., \"ar\": ...}, \"line2\": {...}} (the splash and the menu "
+          "show it)");
+        return;
+    }
+    for (const char* line : {"line1", "line2"}) {
+        const auto texts = title->find(line);
+        std::string missing;
+        for (const char* language : {"en", "ru", "es", "pt", "ar"}) {
+            const bool given =
+                texts != title->end() && texts->is_object() && texts->contains(language) &&
+                (*texts)[language].is_string() &&
+                (*texts)[language].get<std::string>().find_first_not_of(' ') != std::string::npos;
+            if (!given) {
+                missing += (missing.empty() ? "" : ", ") + std::string(language);
+            }
+        }
+        if (!missing.empty()) {
+            r(file + ": /title/" + line, "needs a text in " + missing);
+        }
+    }
+}
+
 // OpenFile2 and OpenFile3 always copy add-ons 2 and 3: an express page that
 // serves another add-on chooses it (SelectMod.modN) and copies the chosen one
 // (down.OpenFile1).
@@ -652,6 +687,7 @@ SourceReport CheckSources(const std::filesystem::path& content, bool record) {
         const auto pictures = CheckPictures(content, *rec, r);
         CheckScenes(content, pictures, report.engines, CheckExpressPages(*text, file.string(), r),
                     r);
+        CheckTitle(*text, file.string(), r);
     }
     return report;
 }

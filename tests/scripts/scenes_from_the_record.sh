@@ -29,6 +29,51 @@ for f in "$work"/shipped/scenes/*.json; do
     }
 done
 
+cmp -s "$src/content/scenes.sha256" "$work/shipped/scenes.sha256" || {
+    echo "content/scenes.sha256 is not what tools/scenegen/make_scenes.py writes; run it" >&2
+    exit 1
+}
+
+# A scene changed by hand is never written over: the generator names it,
+# writes nothing, and keeps the change; --overwrite drops it. The title comes
+# from catalogue.json, in every language.
+cp -r "$src/content" "$work/edited"
+sed -i 's/"for Minecraft"/"for the game"/' "$work/edited/scenes/0-splash.json"
+python3 - "$work/edited/catalogue.json" <<'PY'
+import json, sys
+p = sys.argv[1]
+d = json.load(open(p, encoding="utf-8"))
+d["title"]["line1"] = {"en": "Bees", "ru": "Пчёлы", "es": "Abejas", "pt": "Abelhas", "ar": "نحل"}
+json.dump(d, open(p, "w", encoding="utf-8"), ensure_ascii=False, indent=2)
+PY
+if out=$(cd "$src" && python3 tools/scenegen/make_scenes.py "$work/edited" 2>&1); then
+    echo "make_scenes.py wrote over a scene changed by hand" >&2
+    exit 1
+fi
+case "$out" in
+    *"edited/scenes/0-splash.json changed by hand since make_scenes.py wrote it: nothing written"*) ;;
+    *) echo "$out" >&2; exit 1 ;;
+esac
+grep -q '"for the game"' "$work/edited/scenes/0-splash.json"
+if grep -q '"Bees"' "$work/edited/scenes/2-menu.json"; then
+    echo "make_scenes.py wrote part of the scenes before stopping" >&2
+    exit 1
+fi
+(cd "$src" && python3 tools/scenegen/make_scenes.py "$work/edited" --overwrite)
+python3 - "$work/edited/scenes" <<'PY'
+import json, os, sys
+def nodes(n):
+    yield n
+    for c in n.get("children", []) + n.get("nodes", []):
+        yield from nodes(c)
+for scene, ids in (("0-splash.json", ("gameName1",)), ("2-menu.json", ("startTitle",))):
+    by_id = {n.get("id"): n for n in nodes(json.load(open(os.path.join(sys.argv[1], scene), encoding="utf-8")))}
+    for i in ids:
+        lab = by_id[i]["label"]
+        assert lab["text"] == "Bees" and lab["texts"]["ru"] == "Пчёлы" and lab["texts"]["ar"] == "نحل", lab
+PY
+grep -q '"for Minecraft"' "$work/edited/scenes/0-splash.json"
+
 cp -r "$src/content" "$work/other"
 python3 - "$work/other/catalogue.json" <<'PY'
 import json, sys

@@ -109,6 +109,17 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 "catalogue.json: /record/FileName4: FileName4 \"1DetailedPlayerAnimations.mcpack\" "
                 "is the file name of FileName1 too: give every archive a file name of its own\n"},
+        Mistake{"title_left_out",
+                [](const fs::path& c) { Edit(c / kRecord, [](json& j) { j.erase("title"); }); },
+                "catalogue.json: /title: is missing: give the catalogue's title"},
+        Mistake{"title_without_a_language",
+                [](const fs::path& c) {
+                    Edit(c / kRecord, [](json& j) {
+                        j["title"]["line2"].erase("pt");
+                        j["title"]["line2"]["ar"] = " ";
+                    });
+                },
+                "catalogue.json: /title/line2: needs a text in pt, ar\n"},
         Mistake{"manifest_in_a_subfolder",
                 [](const fs::path& c) {
                     fs::create_directories(c / "packs/addon1/inner");

@@ -7,14 +7,21 @@ this script is how the shipped ones were laid out, in the reference layout of
     python3 tools/scenegen/make_scenes.py [CONTENT]      (default content)
 
 Nothing of a catalogue is written here: the add-on names and descriptions come
-from CONTENT/catalogue.json's record, the add-on each express page serves from
-its "expressPages", which skins there are from its Skin1 ... Skin4, and the
-game version each add-on needs from its packs.
+from CONTENT/catalogue.json's record, the catalogue's title in the five
+languages from its "title", the add-on each express page serves from its
+"expressPages", which skins there are from its Skin1 ... Skin4, and the game
+version each add-on needs from its packs.
+
+A scene changed by hand since this script wrote it is never overwritten: the
+script names it and stops, writing nothing (CONTENT/scenes.sha256 holds what
+it wrote last). Move the change into catalogue.json, or give --overwrite to
+drop it.
 
 Every key it writes is one of src/engine/scene_keys.json, the one list of
 scene keys the loader reads too: a key not in it is refused, naming the key
 and its node (scene_keys.py).
 """
+import hashlib
 import json
 import os
 import sys
@@ -23,10 +30,27 @@ import captions as caption_texts
 import scene_keys
 from captions import ALBUM, ALBUM_UNBROKEN, needs, texts
 
-CONTENT = sys.argv[1] if len(sys.argv) > 1 else "content"
+_ARGS = [a for a in sys.argv[1:] if a != "--overwrite"]
+OVERWRITE = "--overwrite" in sys.argv[1:]
+CONTENT = _ARGS[0] if _ARGS else "content"
 with open(os.path.join(CONTENT, "catalogue.json"), encoding="utf-8") as _f:
     _CATALOGUE = json.load(_f)
 RECORD = _CATALOGUE["record"]
+# The catalogue's own words: its title's two lines, in the display languages.
+TITLE_LANGUAGES = ("en", "ru", "es", "pt", "ar")
+
+
+def _title_line(key):
+    title = _CATALOGUE.get("title")
+    line = title.get(key) if isinstance(title, dict) else None
+    if not isinstance(line, dict) or any(not isinstance(line.get(c), str) or not line[c].strip()
+                                         for c in TITLE_LANGUAGES):
+        raise SystemExit("%s: \"title\": \"%s\" needs a text in each of %s" %
+                         (os.path.join(CONTENT, "catalogue.json"), key, ", ".join(TITLE_LANGUAGES)))
+    return line
+
+
+TITLE = {key: _title_line(key) for key in ("line1", "line2")}
 # The names stay English in every display language, as the app shows them.
 NAMES = {n: RECORD["ModName%dEN" % n] for n in range(1, 5)}
 caption_texts.NAMES = list(NAMES.values())
@@ -141,6 +165,13 @@ def clear():
         gathered.clear()
 
 
+def title_label(id, line, x, y, w, h, size):
+    """A label of the catalogue's title, in every language from catalogue.json."""
+    n = label(id, TITLE[line]["en"], x, y, w, h, size)
+    n["label"]["texts"] = {code: TITLE[line][code] for code in TITLE_LANGUAGES[1:]}
+    return n
+
+
 def tit(n):
     titles.append(n["id"])
     return n
@@ -210,14 +241,65 @@ def localise(n):
     return n
 
 
+WRITTEN = {}  # scene file name -> its text, written together once all are laid out
+
+
 def write(number, name, doc):
     localise(doc)
     # A key the loader does not know would make the scene refused: say so here.
     scene_keys.check(doc, "%d-%s" % (number, name))
-    path = os.path.join(CONTENT, "scenes", "%d-%s.json" % (number, name))
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(doc, f, ensure_ascii=False, indent=1)
-        f.write("\n")
+    WRITTEN["%d-%s.json" % (number, name)] = json.dumps(doc, ensure_ascii=False, indent=1) + "\n"
+
+
+def digest(data):
+    return hashlib.sha256(data).hexdigest()
+
+
+def record_path():
+    return os.path.join(CONTENT, "scenes.sha256")
+
+
+def last_written():
+    """What this script wrote last, by scene file name: its sha256."""
+    known = {}
+    if os.path.isfile(record_path()):
+        with open(record_path(), encoding="utf-8") as f:
+            for line in f:
+                parts = line.split()
+                if len(parts) == 2:
+                    known[parts[1]] = parts[0]
+    return known
+
+
+def hand_changed():
+    """The scenes this script would write over that differ from what it wrote
+    last (or, with no record of that, from what it writes now)."""
+    known = last_written()
+    changed = []
+    for name, text in sorted(WRITTEN.items()):
+        path = os.path.join(CONTENT, "scenes", name)
+        if not os.path.isfile(path):
+            continue
+        with open(path, "rb") as f:
+            now = digest(f.read())
+        if now != known.get(name, digest(text.encode("utf-8"))):
+            changed.append(path)
+    return changed
+
+
+def write_all():
+    changed = [] if OVERWRITE else hand_changed()
+    if changed:
+        raise SystemExit("%s changed by hand since make_scenes.py wrote %s: nothing written. Move "
+                         "the change into catalogue.json (the record, the title, expressPages), "
+                         "or run make_scenes.py again with --overwrite to drop it" %
+                         (", ".join(changed), "it" if len(changed) == 1 else "them"))
+    for name, text in sorted(WRITTEN.items()):
+        with open(os.path.join(CONTENT, "scenes", name), "w", encoding="utf-8") as f:
+            f.write(text)
+    with open(record_path(), "w", encoding="utf-8") as f:
+        for name, text in sorted(WRITTEN.items()):
+            f.write("%s  %s\n" % (digest(text.encode("utf-8")), name))
 
 
 def engine_needed(n):
@@ -234,11 +316,17 @@ def engine_needed(n):
             if isinstance(v, list) and len(v) == 3 and (best is None or v > best):
                 best = v
     if best is None:
-        raise SystemExit("%s/packs/addon%d holds no manifest with a min_engine_version" % (CONTENT, n))
+        return None  # a world with no pack inside, a skin pack of the short header
     major, minor, patch = best
     if minor >= 26:
         return "%d.%d" % (minor, patch)
     return "%d.%d" % (major, minor) + (".%d" % patch if patch else "")
+
+
+def needs_caption(n):
+    """"Needs Minecraft 1.21 or newer"; with no version in the packs, "for Minecraft"."""
+    version = engine_needed(n)
+    return needs(version) if version else "for Minecraft"
 
 
 def background():
@@ -249,8 +337,8 @@ def splash():
     clear()
     kids = [background(),
             picture("logo", "logo.png", 0, 260, 520, 520),
-            tit(label("gameName1", "Add-ons & Skins", 0, -120, 960, 120, 84)),
-            tit(label("gameName2", "for Minecraft", 0, -230, 960, 80, 48)),
+            tit(title_label("gameName1", "line1", 0, -120, 960, 120, 84)),
+            tit(title_label("gameName2", "line2", 0, -230, 960, 80, 48)),
             label("hint", "Loading the catalogue", 0, -720, 960, 60, 32, MUTED)]
     scripts = [{"type": "Splash"},
                {"type": "SetSplashName", "fields": {"GameName1": "gameName1", "GameName2": "gameName2"}},
@@ -283,7 +371,7 @@ def menu():
 
     s1 = screen("s1", [
         picture("startLogo", "logo.png", 0, 300, 420, 420),
-        tit(label("startTitle", "Add-ons & Skins", 0, 0, 960, 110, 72)),
+        tit(title_label("startTitle", "line1", 0, 0, 960, 110, 72)),
         label("startText", "Getting the catalogue ready", 0, -120, 960, 60, 36, MUTED),
         *bar("startBar", 0, -300, 700, 24),
     ], active=True)
@@ -309,7 +397,7 @@ def menu():
     # and under it the game version the add-on needs.
     icons = [picture(n, "addon%d_icon.png" % (i + 1), 0, 600, 340, 340, active=False,
                      children=[label("detailName%d" % (i + 1), "Add-on %d" % (i + 1), 0, -220, 960, 80, 56),
-                               label("detailNeeds%d" % (i + 1), needs(engine_needed(i + 1)), 0, -282, 960, 50,
+                               label("detailNeeds%d" % (i + 1), needs_caption(i + 1), 0, -282, 960, 50,
                                      BODY, MUTED)])
              for i, n in enumerate(["a1024", "b1024", "c1024", "d1024"])]
     shots = []
@@ -572,3 +660,4 @@ if __name__ == "__main__":
     welcome()
     menu()
     express_pages()
+    write_all()
