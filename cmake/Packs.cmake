@@ -37,10 +37,70 @@ target_link_libraries(packzip PRIVATE libzip::zip platform catalogue_warnings)
 set_target_properties(nbtgen packcheck picgen packzip contentcheck PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tools")
 
+# How many files and bytes a pack may hold (src/contentrules/pack_limits.json,
+# which the content check holds to the same numbers).
+set(CATALOGUE_PACK_LIMITS "${CMAKE_SOURCE_DIR}/src/contentrules/pack_limits.json" CACHE FILEPATH
+    "The pack limits configure holds the packs to (a test lowers them)")
+file(READ "${CATALOGUE_PACK_LIMITS}" _packs_limits)
+string(JSON _packs_files_per_pack GET "${_packs_limits}" filesPerPack)
+string(JSON _packs_bytes_per_pack GET "${_packs_limits}" bytesPerPack)
+
+# Refuses a pack folder of more files or bytes than a pack may hold before
+# any rule is made for it: 100,000 files would cost minutes of configure and
+# copying before failing.
+function(_packs_check_limits source)
+    file(GLOB_RECURSE files LIST_DIRECTORIES false "${source}/*")
+    list(LENGTH files count)
+    if(count GREATER _packs_files_per_pack)
+        message(FATAL_ERROR "${source} holds ${count} files: a pack holds at most "
+                            "${_packs_files_per_pack} (src/contentrules/pack_limits.json)")
+    endif()
+    set(bytes 0)
+    foreach(f IN LISTS files)
+        if(EXISTS "${f}" AND NOT IS_DIRECTORY "${f}")
+            file(SIZE "${f}" size)
+            math(EXPR bytes "${bytes} + ${size}")
+        endif()
+    endforeach()
+    if(bytes GREATER _packs_bytes_per_pack)
+        message(FATAL_ERROR "${source} holds ${bytes} bytes: a pack holds at most "
+                            "${_packs_bytes_per_pack} (src/contentrules/pack_limits.json)")
+    endif()
+endfunction()
+
+# Whether every name a pack's files give can be carried by CMake's lists and
+# by Ninja: a ';' splits a name in two, and a control character breaks the
+# build file. The check names each such file.
+function(_packs_names_carried out source files)
+    string(ASCII 9 10 13 _controls)
+    foreach(rel IN LISTS files)
+        if(NOT EXISTS "${source}/${rel}" OR rel MATCHES "[${_controls}]")
+            set(${out} FALSE PARENT_SCOPE)
+            return()
+        endif()
+    endforeach()
+    set(${out} TRUE PARENT_SCOPE)
+endfunction()
+
+# The files of a list that are what they say: a name holding ';' comes out of
+# a glob split in two, and a control character would break the build file.
+function(_packs_carried_only out)
+    string(ASCII 9 10 13 _controls)
+    set(kept "")
+    foreach(f IN LISTS ARGN)
+        if(EXISTS "${f}" AND NOT f MATCHES "[${_controls}]")
+            list(APPEND kept "${f}")
+        endif()
+    endforeach()
+    set(${out} "${kept}" PARENT_SCOPE)
+endfunction()
+
 # A name from the record becomes a file name inside the output folder: it may
 # not climb out of it.
 function(_packs_check_name what name)
-    if(name STREQUAL "" OR name MATCHES "[/\\\\]" OR name STREQUAL "." OR name STREQUAL "..")
+    string(ASCII 9 10 13 controls)
+    if(name STREQUAL "" OR name MATCHES "[/\\\\;${controls}]" OR name STREQUAL "." OR
+       name STREQUAL "..")
         message(FATAL_ERROR "catalogue.json: ${what} \"${name}\" is not a plain file name")
     endif()
 endfunction()
@@ -69,9 +129,18 @@ function(_packs_archive out target source name theme_args checked)
     file(GLOB_RECURSE files CONFIGURE_DEPENDS LIST_DIRECTORIES false RELATIVE "${source}"
         "${source}/*")
     list(SORT files)
-    if(NOT files)
+    set(carried TRUE)
+    if(files)
+        _packs_names_carried(carried "${source}" "${files}")
+    endif()
+    if(NOT files OR NOT carried)
         # The check, which runs first, says what is wrong and stops the build.
-        message(STATUS "${target}: ${source} (source of ${name}) is missing or empty")
+        if(NOT carried)
+            message(STATUS "${target}: ${source} (source of ${name}) holds a name the build "
+                           "cannot carry")
+        else()
+            message(STATUS "${target}: ${source} (source of ${name}) is missing or empty")
+        endif()
         add_custom_command(OUTPUT "${archive}" COMMAND "${CMAKE_COMMAND}" -E false
             DEPENDS "${checked}" VERBATIM)
         set(${out} "${archive}" PARENT_SCOPE)
@@ -110,11 +179,22 @@ function(_packs_archive out target source name theme_args checked)
         list(APPEND entries "${rel_out}")
     endforeach()
     list(SORT entries)
+    # The list goes in a file: thousands of entries are more than a command
+    # line may hold. Written only when it changes, so the archive is not redone.
+    set(list_file "${CMAKE_BINARY_DIR}/packs/${target}/lists/${id}.txt")
+    string(REPLACE ";" "\n" list_text "${entries}")
+    set(old_list "")
+    if(EXISTS "${list_file}")
+        file(READ "${list_file}" old_list)
+    endif()
+    if(NOT old_list STREQUAL "${list_text}\n")
+        file(WRITE "${list_file}" "${list_text}\n")
+    endif()
     # Files only, sorted, with one fixed time and mode: the same sources give
     # the same archive (cmake -E tar stores each file's access and change times).
     add_custom_command(OUTPUT "${archive}"
-        COMMAND packzip "${archive}" "${stage}" ${entries}
-        DEPENDS packzip ${staged} "${checked}"
+        COMMAND packzip "${archive}" "${stage}" --list "${list_file}"
+        DEPENDS packzip ${staged} "${checked}" "${list_file}"
         COMMENT "Packing ${name}" VERBATIM)
     set(${out} "${archive}" PARENT_SCOPE)
 endfunction()
@@ -146,17 +226,22 @@ function(catalogue_packs)
 
     set(out "${ARG_OUTPUT}")
     set(outputs "")
+    foreach(folder addon1 addon2 addon3 addon4 furn)
+        if(IS_DIRECTORY "${ARG_CONTENT}/packs/${folder}")
+            _packs_check_limits("${ARG_CONTENT}/packs/${folder}")
+        endif()
+    endforeach()
 
     # The whole folder is checked from its sources first, and nothing is
     # packed from a folder with a fault.
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS LIST_DIRECTORIES false "${ARG_CONTENT}/*")
+    _packs_carried_only(sources ${sources})
     set(checked "${CMAKE_BINARY_DIR}/packs/${ARG_TARGET}/checked.stamp")
     add_custom_command(OUTPUT "${checked}"
         COMMAND contentcheck "${ARG_CONTENT}" "${checked}"
         DEPENDS contentcheck ${sources}
         COMMENT "Checking the content folder of ${ARG_TARGET}" VERBATIM)
     add_custom_target(${ARG_TARGET}_checked DEPENDS "${checked}")
-
     # Archives: add-on N from packs/addonN under the record's FileNameN, and furn.mcpack.
     set(built "")
     set(published "")
@@ -239,6 +324,7 @@ function(catalogue_packs)
 
     # Interface pictures: pictures/ui/NAME.json -> pictures/NAME.png
     file(GLOB recipes CONFIGURE_DEPENDS "${ARG_CONTENT}/pictures/ui/*.json")
+    _packs_carried_only(recipes ${recipes})
     list(SORT recipes)
     foreach(recipe IN LISTS recipes)
         get_filename_component(stem "${recipe}" NAME_WE)
@@ -262,6 +348,7 @@ function(catalogue_packs)
     # Ready-made interface pictures: pictures/ui/NAME.png is shipped as it is,
     # so a reskinner can use artwork of their own instead of a recipe.
     file(GLOB ready CONFIGURE_DEPENDS "${ARG_CONTENT}/pictures/ui/*.png")
+    _packs_carried_only(ready ${ready})
     list(SORT ready)
     foreach(src IN LISTS ready)
         get_filename_component(stem "${src}" NAME_WE)
@@ -297,6 +384,10 @@ function(catalogue_packs)
          CONTENT "${manifest}\n")
 
     add_custom_target(${ARG_TARGET} ALL DEPENDS ${outputs})
+    # Nothing of the folder is copied or drawn before the check has passed:
+    # a link out of a pack or a name the build cannot carry is named by the
+    # check, not met half way through copying.
+    add_dependencies(${ARG_TARGET} ${ARG_TARGET}_checked)
 endfunction()
 
 catalogue_packs(TARGET packs CONTENT "${CATALOGUE_CONTENT_DIR}" OUTPUT "${CMAKE_BINARY_DIR}/packaged")

@@ -8,7 +8,11 @@
 #include <set>
 #include <sstream>
 
+#include "contentrules/file_names.h"
+#include "contentrules/pack_folder.h"
 #include "contentrules/packcheck.h"
+#include "contentrules/picture_limits.h"
+#include "contentrules/png_pixels.h"
 #include "contentrules/skin_picture.h"
 
 namespace contentcheck {
@@ -236,14 +240,37 @@ std::optional<json> CheckRecordDoc(std::string_view bytes, const std::string& fi
             n <= 4 ? "FileName" + std::to_string(n) : "Skin" + std::to_string(n - 4);
         if (present(k) && !BareName(text(k))) {
             r(where + k, k + " \"" + text(k) + "\" must be a bare file name");
+        } else if (auto bad = present(k) ? contentrules::NameFault(text(k)) : std::nullopt) {
+            r(where + k, k + " \"" + contentrules::ShownName(text(k)) + "\" " + *bad);
         }
     }
     return rec;
 }
 
+// A pack folder's files as the build may zip them (see ListPackFolder); its
+// faults said here, and the folder's rules left unread when it has any, as
+// what they would say follows from these.
+bool PackFolderSound(const fs::path& folder, std::uintmax_t& bytes, Report& r) {
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec) || fs::is_symlink(fs::symlink_status(folder, ec))) {
+        if (fs::is_symlink(fs::symlink_status(folder, ec))) {
+            r(folder.string(), "is a link: put the pack folder itself here");
+            return false;
+        }
+        return true;  // the pack check says it is missing
+    }
+    const auto listing = contentrules::ListPackFolder(folder);
+    for (const auto& f : listing.faults) {
+        r(f.where, f.what);
+    }
+    bytes += listing.bytes;
+    return listing.faults.empty();
+}
+
 void CheckPacks(const fs::path& content, const json& rec, Report& r, SourceReport& report) {
     packcheck::Checker checker;
     std::map<std::string, std::string> names;  // file name -> the field that gave it first
+    std::uintmax_t bytes = 0;
     for (int n = 1; n <= 5; ++n) {
         const std::string key = "FileName" + std::to_string(n);
         std::string name = "furn.mcpack";
@@ -263,11 +290,19 @@ void CheckPacks(const fs::path& content, const json& rec, Report& r, SourceRepor
               key + " \"" + name + "\" is the file name of " + it->second +
                   " too: give every archive a file name of its own");
         }
+        if (!PackFolderSound(folder, bytes, r)) {
+            continue;
+        }
         checker.check_folder(folder, name, n <= 4 ? key : std::string());
         if (auto it = checker.engine_versions().find(name);
             n <= 4 && it != checker.engine_versions().end()) {
             report.engines[n] = it->second;
         }
+    }
+    if (bytes > contentrules::kPackLimits.bytes_per_catalogue) {
+        r((content / "packs").string(),
+          "hold " + std::to_string(bytes) + " bytes: a catalogue's packs hold at most " +
+              std::to_string(contentrules::kPackLimits.bytes_per_catalogue));
     }
     for (const auto& f : checker.faults()) {
         r(f.file, f.message);
@@ -277,13 +312,32 @@ void CheckPacks(const fs::path& content, const json& rec, Report& r, SourceRepor
     }
 }
 
-std::optional<std::pair<int, int>> PngSize(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::array<std::uint8_t, 24> head{};
-    if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) {
+// What an interface picture is used for, by its name.
+contentrules::PictureUse UseOf(const std::string& stem) {
+    if (stem.ends_with("_icon")) {
+        return contentrules::PictureUse::Icon;
+    }
+    if (stem.find("_shot") != std::string::npos) {
+        return contentrules::PictureUse::Shot;
+    }
+    return stem == "background" ? contentrules::PictureUse::Background
+                                : contentrules::PictureUse::Interface;
+}
+
+// A ready PNG, decoded whole after its header passed the limit of its use,
+// so a cut-short or damaged one is refused here rather than on the phone.
+std::optional<std::pair<int, int>> ReadyPictureSize(const fs::path& file, Report& r) {
+    std::vector<std::uint8_t> bytes;
+    if (auto bad = contentrules::ReadPictureFile(file, UseOf(file.stem().string()), bytes)) {
+        r(file.string(), *bad);
         return std::nullopt;
     }
-    return packcheck::png_size(head);
+    const auto decoded = contentrules::DecodePng(bytes);
+    if (!decoded.pixels) {
+        r(file.string(), "is not a PNG picture: " + decoded.fault);
+        return std::nullopt;
+    }
+    return std::pair{decoded.pixels->width, decoded.pixels->height};
 }
 
 std::optional<std::pair<int, int>> RecipeSize(const json& recipe) {
@@ -365,6 +419,10 @@ std::map<std::string, Picture> CheckPictures(const fs::path& content, const json
                   std::to_string(n) + ".json (a recipe) is in the content folder");
             continue;
         }
+        if (has_ready && fs::is_symlink(fs::symlink_status(ready, ec))) {
+            r(ready.string(), "is a link: put the picture itself here");
+            continue;
+        }
         if (has_ready && !fs::is_regular_file(ready, ec)) {
             r(ready.string(), "is not a regular file");
             continue;
@@ -387,8 +445,16 @@ std::map<std::string, Picture> CheckPictures(const fs::path& content, const json
     }
     std::sort(files.begin(), files.end());
     for (const auto& f : files) {
+        if (fs::is_symlink(fs::symlink_status(f, ec))) {
+            r(f.string(), "is a link: put the picture itself here");
+            continue;
+        }
         if (!fs::is_regular_file(f, ec)) {
             r(f.string(), "is not a regular file");
+            continue;
+        }
+        if (auto bad = contentrules::NameFault(f.filename().string())) {
+            r(contentrules::ShownName(f.string()), "the name " + *bad);
             continue;
         }
         const std::string stem = f.stem().string();
@@ -408,9 +474,8 @@ std::map<std::string, Picture> CheckPictures(const fs::path& content, const json
             }
             out[name] = {f, RecipeSize(*j)};
         } else if (f.extension() == ".png") {
-            auto size = PngSize(f);
+            auto size = ReadyPictureSize(f, r);
             if (!size) {
-                r(f.string(), "is not a PNG picture");
                 continue;
             }
             if (!out.contains(name)) {

@@ -1,12 +1,15 @@
-// packzip OUT DIR ENTRY...: zips DIR/ENTRY under the name ENTRY, in the order
-// given, with one fixed time and mode and no extra fields, so the same files
-// always give the same archive.
+// packzip OUT DIR ENTRY... (or --list FILE, one entry a line): zips DIR/ENTRY
+// under the name ENTRY, in the order given, with one fixed time and mode and
+// no extra fields, so the same files always give the same archive.
 #include <zip.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/path_text.h"
 
@@ -26,8 +29,8 @@ int fail(zip_t* z, const std::string& what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4) {
-        std::cerr << "usage: packzip OUT DIR ENTRY...\n";
+    if (argc < 4 || (std::string_view(argv[3]) == "--list" && argc != 5)) {
+        std::cerr << "usage: packzip OUT DIR ENTRY...\n       packzip OUT DIR --list FILE\n";
         return 2;
     }
     // libzip takes UTF-8 names on every system: paths stay UTF-8 text here.
@@ -47,8 +50,23 @@ int main(int argc, char** argv) {
         zip_error_fini(&e);
         return 1;
     }
-    for (int i = 3; i < argc; ++i) {
-        const std::string entry = argv[i];
+    std::vector<std::string> entries(argv + 3, argv + argc);
+    if (entries.front() == "--list") {
+        // A pack of thousands of files is more than a command line may hold.
+        std::ifstream list(PathFromUtf8(argv[4]), std::ios::binary);
+        if (!list) {
+            std::cerr << "packzip: cannot read the list " << argv[4] << "\n";
+            zip_discard(z);
+            return 1;
+        }
+        entries.clear();
+        for (std::string line; std::getline(list, line);) {
+            if (!line.empty()) {
+                entries.push_back(line);
+            }
+        }
+    }
+    for (const std::string& entry : entries) {
         const std::filesystem::path file = dir / PathFromUtf8(entry);
         // A FIFO or a device among the sources would hang the build or never end.
         if (!std::filesystem::is_regular_file(file, ec)) {
