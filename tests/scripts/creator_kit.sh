@@ -32,9 +32,10 @@ for lang in English Russian Spanish Portuguese Arabic; do
         exit 1
     }
 done
-# The packs went in as they were given: the add-on files under their own names,
+# The packs went in as they were given: the add-on files under their own names
+# less the ordering number ("1 "),
 # the skins under exactly theirs.
-ls "$work/build/packaged/1 Bee Keepers.mcaddon" "$work/build/packaged/4 Island Race.mcworld" \
-    "$work/build/packaged/3 Stone Golems.mcpack" "$work/build/packaged/Racer.png" \
+ls "$work/build/packaged/Bee Keepers.mcaddon" "$work/build/packaged/Island Race.mcworld" \
+    "$work/build/packaged/Stone Golems.mcpack" "$work/build/packaged/Racer.png" \
     "$work/build/packaged/Скайлер.png" >/dev/null
 echo "creator's kit: drafted, built, checked and its storyboard drawn in five languages"

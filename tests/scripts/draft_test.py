@@ -171,6 +171,54 @@ def main():
         f.write('{"header": [], "modules": 3}')
     expect_refused("a manifest of the wrong shape", packs, "manifest.json: not a manifest")
 
+    # The ordering number is stripped from the names players get; two names
+    # that become one, or the bonus pack's fixed name, are refused.
+    packs = fresh_packs("collision")
+    os.rename(os.path.join(packs, "2 Sky Lanterns.mcpack"), os.path.join(packs, "2 Bee Keepers.mcaddon"))
+    expect_refused("two names one once stripped", packs,
+                   "1 Bee Keepers.mcaddon and 2 Bee Keepers.mcaddon: both become Bee Keepers.mcaddon")
+    packs = fresh_packs("fixed-name")
+    os.rename(os.path.join(packs, "2 Sky Lanterns.mcpack"), os.path.join(packs, "2 furn.mcpack"))
+    expect_refused("the bonus pack's name", packs, "furn.mcpack is the bonus pack's fixed name")
+
+    # Every shape the check takes: a world as the game exports it (no pack
+    # inside), a skin pack of the guide's short header, a manifest with
+    # comments; the file names players get lose their "N " prefix.
+    packs = fresh_packs("shapes")
+    os.remove(os.path.join(packs, "4 Island Race.mcworld"))
+    zip_with(os.path.join(packs, "4 Island Race.mcworld"),
+             [("level.dat", make_trial_packs.level_dat("Island Race"), None),
+              ("levelname.txt", b"Island Race", None)])
+    skin_manifest = {"format_version": 1,
+                     "header": {"name": "pack.name", "uuid": "6a4f31a8-52a2-4c5e-8a8b-2f5d9a1c1e01",
+                                "version": [1, 0, 0]},
+                     "modules": [{"type": "skin_pack", "uuid": "6a4f31a8-52a2-4c5e-8a8b-2f5d9a1c1e02",
+                                  "version": [1, 0, 0]}]}
+    replace_pack(packs, [
+        ("manifest.json", "// a skin pack\n" + json.dumps(skin_manifest), None),
+        ("skins.json", json.dumps({"serialize_name": "Lanterns", "localization_name": "Lanterns",
+                                   "skins": [{"localization_name": "Glow", "geometry": "geometry.humanoid.custom",
+                                              "texture": "glow.png", "type": "free"}]}), None),
+        ("glow.png", make_trial_packs.skin(64, 64, 200, 200, 60), None),
+        ("texts/en_US.lang", "skinpack.Lanterns=Lantern Skins\nskin.Lanterns.Glow=Glow\n", None)])
+    content = os.path.join(WORK, "shapes", "content")
+    made = run(packs, content)
+    out = made.stdout.decode("utf-8", "replace")
+    if made.returncode != 0:
+        failures.append("shapes the check takes: refused:\n" + made.stderr.decode())
+    else:
+        with open(os.path.join(content, "catalogue.json"), encoding="utf-8") as f:
+            record = json.load(f)["record"]
+        names = [record["FileName%d" % n] for n in range(1, 5)] + [record["ModName2EN"]]
+        if names != ["Bee Keepers.mcaddon", "Sky Lanterns.mcpack", "Stone Golems.mcpack",
+                     "Island Race.mcworld", "Lantern Skins"]:
+            failures.append("shapes the check takes: the record names %s" % names)
+        for said in ("the catalogue's title", "a picture for add-on 4 (Island Race)",
+                     "the game version add-on 2 (Lantern Skins) needs"):
+            if said not in out:
+                failures.append("shapes the check takes: the list left for the creator lacks %r:\n%s" %
+                                (said, out))
+
     # A link to a file of the same pack is taken as that file; the draft is
     # published whole, with the folder's usual permissions, and a folder left
     # by a failed run is never in the way.

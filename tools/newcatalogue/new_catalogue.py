@@ -13,6 +13,7 @@ It then prints what is left for the creator.
 """
 import json
 import os
+import re
 import shutil
 import stat
 import subprocess
@@ -21,6 +22,8 @@ import tempfile
 import zipfile
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(REPO, "tools", "scenegen"))
+from game_json import game_json  # noqa: E402
 SHIPPED = os.path.join(REPO, "content")
 KINDS = (".mcpack", ".mcaddon", ".mcworld")
 # The game's language files for the record's languages (Arabic has none).
@@ -232,7 +235,7 @@ def read_manifest(source, pack):
     where = os.path.relpath(os.path.join(pack, "manifest.json"), source)
     try:
         with open(os.path.join(pack, "manifest.json"), encoding="utf-8-sig") as f:
-            manifest = json.load(f)
+            manifest = game_json(f.read())
     except (ValueError, RecursionError) as e:
         raise DraftError("%s: not valid JSON: %s" % (shown(where), e)) from None
     if not isinstance(manifest, dict) or not isinstance(manifest.get("header", {}), dict) or \
@@ -247,7 +250,10 @@ def describe(source):
     """Name and descriptions (by record language) of an add-on's source folder."""
     packs = pack_folders(source)
     if not packs:
-        raise DraftError("holds no manifest.json")
+        if kind_of(source) != ".mcworld":
+            raise DraftError("holds no manifest.json and no level.dat: neither a pack, an add-on "
+                             "nor a world")
+        return world_without_packs(source)
     manifests = []
     for p in packs:
         manifests.append((p, read_manifest(source, p)))
@@ -279,6 +285,8 @@ def describe(source):
         return english_texts.get(value, value)
 
     name = english("name")
+    if name in ("pack.name", "") and skin_pack_name(main, english_texts):
+        name = skin_pack_name(main, english_texts)
     level = os.path.join(source, "levelname.txt")
     if os.path.isfile(level):
         with open(level, encoding="utf-8-sig", errors="replace") as f:
@@ -290,6 +298,68 @@ def describe(source):
     return name, about, main
 
 
+def level_name(source):
+    level = os.path.join(source, "levelname.txt")
+    if os.path.isfile(level):
+        with open(level, encoding="utf-8-sig", errors="replace") as f:
+            return f.read().strip()
+    return ""
+
+
+def world_without_packs(source):
+    """A world as the game exports it, with no pack inside: named by its
+    levelname.txt (or its file's name), described by that name."""
+    name = level_name(source) or os.path.basename(source)
+    about = {lang: name for lang in ("EN", "Arabic", *LANG_FILES)}
+    return name, about, None
+
+
+def skin_pack_name(main, english_texts):
+    """A skin pack's title: skinpack.<localization_name> of its skins.json."""
+    try:
+        with open(os.path.join(main, "skins.json"), encoding="utf-8-sig") as f:
+            skins = game_json(f.read())
+    except (OSError, ValueError, RecursionError):
+        return None
+    key = skins.get("localization_name") if isinstance(skins, dict) else None
+    return english_texts.get("skinpack.%s" % key) if isinstance(key, str) else None
+
+
+def names_a_version(source):
+    """Whether any manifest of the add-on gives the game version it needs."""
+    for pack in pack_folders(source):
+        try:
+            header = read_manifest(source, pack).get("header", {})
+        except DraftError:
+            continue
+        if isinstance(header, dict) and header.get("min_engine_version"):
+            return True
+    return False
+
+
+def player_name(entry):
+    """The file name players get: the guide's ordering number ("1 Bees.mcaddon")
+    stripped, leading digits and one blank."""
+    return re.sub(r"^[0-9]+ ", "", entry, count=1)
+
+
+def player_names(entries, what):
+    """Each entry's player_name; a name two entries share once stripped, or
+    one that is only the number, is a fault naming them."""
+    given = {}
+    for e in entries:
+        name = player_name(e)
+        stem = name.rsplit(".", 1)[0] if "." in name else name
+        if not stem.strip():
+            raise DraftError("%s: once its ordering number is stripped, the name is %r: give "
+                             "the %s a name after the number" % (shown(e), name, what))
+        if name.lower() in given:
+            raise DraftError("%s and %s: both become %s once the ordering number is stripped: "
+                             "rename one" % (shown(given[name.lower()]), shown(e), shown(name)))
+        given[name.lower()] = e
+    return {e: player_name(e) for e in entries}
+
+
 def kind_of(source):
     if os.path.exists(os.path.join(source, "level.dat")) or os.path.exists(
             os.path.join(source, "level.dat.gen.json")):
@@ -299,23 +369,29 @@ def kind_of(source):
     return ".mcaddon"
 
 
-def draft_addon(n, path, source, content, record, left):
+def draft_addon(n, path, source, content, record, left, given):
     """Add-on N from `path` into `source`: its files, its record fields and its
-    picture; returns the bytes of its files."""
-    entry = os.path.basename(path)
+    picture; returns the bytes of its files. `given` is the file name players get."""
     if os.path.isdir(path):
         os.makedirs(source)
         size = copy_folder(path, source)
-        file_name = entry + kind_of(source)
+        file_name = given + kind_of(source)
     else:
         os.makedirs(source)
         size = extract(path, source)
-        file_name = entry
+        file_name = given
+    if file_name.lower() == "furn.mcpack":
+        raise DraftError("%s: furn.mcpack is the bonus pack's fixed name: give the add-on "
+                         "another" % shown(path))
     try:
         name, about, main_pack = describe(source)
     except DraftError as e:
         raise DraftError("%s: %s" % (shown(path), e)) from None
     record["FileName%d" % n] = file_name
+    if not names_a_version(source):
+        left.append("the game version add-on %d (%s) needs: its packs name no min_engine_version, "
+                    "so its page says \"for Minecraft\" where the others say \"Needs Minecraft "
+                    "... or newer\"" % (n, name))
     record["ModName%d" % n] = "1"
     # The app shows the English name in every language; the others are kept for the record's form.
     for lang in ("EN", "RU", "ESP", "POR", "ARA"):
@@ -327,8 +403,13 @@ def draft_addon(n, path, source, content, record, left):
     # The pack icon is the add-on's picture.
     ui = os.path.join(content, "pictures", "ui")
     os.makedirs(ui, exist_ok=True)
-    icon = os.path.join(main_pack, "pack_icon.png")
-    if os.path.isfile(icon):
+    icon = os.path.join(main_pack or source, "pack_icon.png")
+    if main_pack is None:
+        shutil.copyfile(os.path.join(SHIPPED, "pictures", "ui", "addon%d_icon.json" % n),
+                        os.path.join(ui, "addon%d_icon.json" % n))
+        left.append("a picture for add-on %d (%s): a world with no pack inside has no "
+                    "pack_icon.png; give pictures/ui/addon%d_icon.png, a square PNG" % (n, name, n))
+    elif os.path.isfile(icon):
         shutil.copyfile(icon, os.path.join(ui, "addon%d_icon.png" % n))
     elif os.path.isfile(icon + ".gen.json"):
         with open(icon + ".gen.json", encoding="utf-8") as f:
@@ -351,11 +432,14 @@ def draft(packs_dir, content, addons, skins):
     record = catalogue["record"]
     left = []
     total = 0
+    given = player_names(addons, "add-on")
+    skin_names = player_names(skins, "skin")
     for n, entry in enumerate(addons, 1):
         path = os.path.join(packs_dir, entry)
         source = os.path.join(content, "packs", "addon%d" % n)
         try:
-            total += draft_addon(n, path, source, content, record, left)
+            total += draft_addon(n, path, source, content, record, left,
+                                 given[entry])
         except DraftError:
             raise
         except (OSError, ValueError, RecursionError) as e:
@@ -367,11 +451,11 @@ def draft(packs_dir, content, addons, skins):
             raise DraftError("%s: the add-ons up to it hold %d bytes: a catalogue's packs hold at "
                              "most %d" % (shown(path), total, LIMITS["bytesPerCatalogue"]))
     for n in range(1, 7):
-        record["Skin%d" % n] = skins[n - 1] if n <= len(skins) else ".png"
+        record["Skin%d" % n] = skin_names[skins[n - 1]] if n <= len(skins) else ".png"
     skin_dir = os.path.join(content, "pictures", "skins")
     os.makedirs(skin_dir, exist_ok=True)
     for s in skins:
-        shutil.copyfile(os.path.join(packs_dir, s), os.path.join(skin_dir, s))
+        shutil.copyfile(os.path.join(packs_dir, s), os.path.join(skin_dir, skin_names[s]))
 
     # Everything else as the shipped catalogue has it.
     for name in sorted(os.listdir(os.path.join(SHIPPED, "pictures", "ui"))):
@@ -469,14 +553,19 @@ def main():
     print("new-catalogue: %s drafted from %s" % (content, packs_dir))
     for n in range(1, 5):
         print("  add-on %d: %s, %s" % (n, record["ModName%dEN" % n], record["FileName%d" % n]))
-    print("  skins: " + ", ".join(skins))
+    print("  skins: " + ", ".join(record["Skin%d" % n] for n in range(1, len(skins) + 1)))
     print("Left for you (docs/reskinning.md says where each goes):")
     for item in left + [
+            "the catalogue's title, \"Add-ons & Skins\" / \"for Minecraft\" as shipped: \"title\" "
+            "in catalogue.json, its two lines in the five languages (make_scenes.py writes them "
+            "into the splash and the menu; run it again after changing them)",
             "the Spanish, Portuguese and Arabic descriptions (AboutModeSpanishN, AboutModePortugueseN, "
             "AboutModeArabicN in catalogue.json; copies of the English ones where the packs had none)",
             "the screenshots: pictures/ui/addonN_shot1..3 are the shipped drawings (a ready 16:9 PNG "
             "of the same name replaces each recipe)",
             "the theme colours ButtonColor and TitleColor in catalogue.json",
+            "the logo and the background: pictures/ui/logo.json and background.json are the shipped "
+            "drawings (a ready PNG of the same name replaces each)",
             "the bonus pack packs/furn (\"Store bonus pack\" saves it) is the shipped furniture pack",
             "the build settings: -DCATALOGUE_PACKAGE_ID, -DCATALOGUE_AD_APP_KEY, "
             "-DCATALOGUE_ANALYTICS_API_KEY, -DCATALOGUE_PRIVACY_POLICY_URL"]:

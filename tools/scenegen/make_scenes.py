@@ -27,6 +27,7 @@ import os
 import sys
 
 import captions as caption_texts
+import game_json
 import scene_keys
 from captions import ALBUM, ALBUM_UNBROKEN, needs, texts
 
@@ -309,8 +310,11 @@ def engine_needed(n):
     best = None
     for root, _dirs, files in os.walk(os.path.join(CONTENT, "packs", "addon%d" % n)):
         if "manifest.json" in files:
-            with open(os.path.join(root, "manifest.json"), encoding="utf-8") as f:
-                v = json.load(f).get("header", {}).get("min_engine_version")
+            try:
+                v = game_json.load(os.path.join(root, "manifest.json")).get("header", {}).get(
+                    "min_engine_version")
+            except (ValueError, AttributeError):
+                continue  # the check names the manifest
             if isinstance(v, str):
                 v = [int(p) for p in v.split("-")[0].split(".")]
             if isinstance(v, list) and len(v) == 3 and (best is None or v > best):
