@@ -340,3 +340,56 @@ TEST(SequenceWithoutEngine, RunsToItsFirstWaitAndStops) {
     EXPECT_EQ(g.released, 1);
     EXPECT_EQ(detached.runningSequences(), 0U);
 }
+
+namespace {
+
+// A sequence that starts another while the sequences are being stepped.
+class Chain : public platform::Script {
+public:
+    static void Describe(platform::ClassBuilder<Chain>& b) { b.Handler("Go", &Chain::Go); }
+    void Go() { StartSequence(First()); }
+
+    std::vector<std::string> seen;
+
+private:
+    platform::Sequence First() {
+        co_await platform::WaitSeconds(0.05);
+        seen.push_back("first resumed in frame " + std::to_string(engine().frameIndex()));
+        StartSequence(Second());
+        seen.push_back("first goes on");
+        co_await platform::WaitSeconds(0.05);
+        seen.push_back("first ends in frame " + std::to_string(engine().frameIndex()));
+    }
+    platform::Sequence Second() {
+        seen.push_back("second runs at once");
+        for (int i = 0; i < 2; ++i) {
+            co_await platform::WaitSeconds(0.05);
+            seen.push_back("second resumed in frame " + std::to_string(engine().frameIndex()));
+        }
+    }
+};
+
+}  // namespace
+
+// Started during the sequences' pass, a sequence runs to its first wait at
+// once, is not resumed again in that pass, and goes on in the frames after.
+TEST(SequenceStartedInAPass, RunsAtOnceThenFromTheNextFrameOn) {
+    Harness h({R"({"nodes": [{"id": "c", "scripts": [{"type": "Chain"}]}]})"});
+    h.registry.Add<Chain>("Chain");
+    h.Boot(0);
+    h.Frame();
+    Chain& chain = static_cast<Chain&>(*h.scene().FindScript("Chain")->script);
+    h.engine().Queue(engine::input::Call{"Chain", "Go", std::nullopt});
+    const std::int64_t go = h.engine().frameIndex() + 1;
+
+    h.Frames(4);
+    EXPECT_EQ(chain.runningSequences(), 2U);
+    h.Frames(8);
+
+    const auto at = [go](std::int64_t after) { return std::to_string(go + after); };
+    EXPECT_THAT(chain.seen, ElementsAre("first resumed in frame " + at(3), "second runs at once",
+                                        "first goes on", "first ends in frame " + at(6),
+                                        "second resumed in frame " + at(6),
+                                        "second resumed in frame " + at(9)));
+    EXPECT_EQ(chain.runningSequences(), 0U);
+}
