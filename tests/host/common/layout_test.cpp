@@ -173,3 +173,21 @@ TEST(DragTargetAt, GoesUpToTheNearestNodeWithAScript) {
 }
 
 }  // namespace
+
+// A box holds its edges and corners and nothing past them, on every side.
+TEST(Box, ContainsItsEdgesAndNothingBeyond) {
+    const Box box{100.0F, -50.0F, 300.0F, 200.0F};  // x from -50 to 250, y from -150 to 50
+    struct Case {
+        Point p;
+        bool inside;
+    };
+    const Case cases[] = {
+        {{-50.0F, -50.0F}, true},   {{250.0F, -50.0F}, true},   {{100.0F, -150.0F}, true},
+        {{100.0F, 50.0F}, true},    {{-50.0F, -150.0F}, true},  {{250.0F, 50.0F}, true},
+        {{-50.25F, -50.0F}, false}, {{250.25F, -50.0F}, false}, {{100.0F, -150.25F}, false},
+        {{100.0F, 50.25F}, false},  {{250.25F, 50.25F}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(box.Contains(c.p), c.inside) << c.p.x << ", " << c.p.y;
+    }
+}
