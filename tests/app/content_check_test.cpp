@@ -78,6 +78,43 @@ TEST(ContentCheck, ACaptionWithoutOneOfTheLanguagesIsAFault) {
     EXPECT_THAT(out, Not(HasSubstr("\"Go\" has no Russian")));
 }
 
+// Each display language, left out, left empty or given as a number, in a
+// caption that has every other: each is a fault named by its language.
+TEST(ContentCheck, EveryLanguageOfACaptionIsNeededAndNoneMayBeEmpty) {
+    struct Language {
+        const char* code;
+        const char* name;
+    };
+    const Language languages[] = {
+        {"ru", "Russian"}, {"es", "Spanish"}, {"pt", "Portuguese"}, {"ar", "Arabic"}};
+    for (const Language& l : languages) {
+        const std::string missing = "/nodes/0/label/texts: \"Back\" has no " + std::string(l.name) +
+                                    " text (\"" + l.code + "\")\n";
+        const std::pair<const char*, std::string> cases[] = {
+            {"", missing},
+            {R"("")", missing},
+            {"7", "/nodes/0/label/texts/" + std::string(l.code) + ": must be text\n"}};
+        for (const auto& [given, fault] : cases) {
+            std::string texts;
+            for (const Language& other : languages) {
+                const std::string value = &other == &l ? std::string(given) : R"("x")";
+                if (!value.empty()) {
+                    texts +=
+                        std::string(texts.empty() ? "" : ", ") + "\"" + other.code + "\": " + value;
+                }
+            }
+            SCOPED_TRACE(texts);
+
+            const std::string out = Check(
+                R"({"record": {}})",
+                R"({"nodes": [{"id": "a", "label": {"text": "Back", "texts": {)" + texts + "}}}]}");
+
+            EXPECT_THAT(out, HasSubstr(fault));
+            EXPECT_EQ(out.find("/nodes/0/label"), out.rfind("/nodes/0/label")) << out;
+        }
+    }
+}
+
 // What would have aborted or hung the check: a scene number beyond an int, a
 // folder or a FIFO where a scene file or the record belongs. Each is a fault
 // named with its file.
