@@ -200,3 +200,56 @@ TEST_F(HouseAdsTest, TheSameSeedGivesTheSameRun) {
 }
 
 }  // namespace
+
+namespace {
+
+class BannerCalls : public platform::BannerListener {
+public:
+    void onBannerLoaded(int /*height*/, bool /*isPrecache*/) override {
+        calls.push_back("banner loaded");
+    }
+    void onBannerFailedToLoad() override { calls.push_back("banner failed"); }
+    void onBannerShown() override { calls.push_back("banner shown"); }
+    void onBannerClicked() override {}
+    void onBannerExpired() override {}
+    std::vector<std::string> calls;
+};
+
+}  // namespace
+
+// With no ad to fill it, a banner that is wanted loads again ten seconds
+// after each failure, and one hidden meanwhile does not.
+TEST_F(HouseAdsTest, AWantedBannerRetriesTenSecondsAfterAFailedLoad) {
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "hidden" : "wanted");
+        settings.adFill = 0.0;
+        now = 0;
+        BannerCalls banner;
+        HouseAds& a = Make();
+        a.setBannerCallbacks(&banner);
+        a.initialize("key", AdType::Banner, true);
+
+        a.show(AdType::BannerTop);
+        At(0.99);
+        EXPECT_TRUE(banner.calls.empty());
+        At(1.0);
+        EXPECT_THAT(banner.calls, ElementsAre("banner failed"));
+        if (hidden) {
+            a.hide(AdType::Banner);
+        }
+        EXPECT_EQ(a.NextDue(), Seconds(11.0));
+        At(10.99);
+        At(11.0);  // the retry's load starts
+        At(11.99);
+        EXPECT_EQ(banner.calls.size(), 1U);
+        At(12.0);
+
+        if (hidden) {
+            EXPECT_THAT(banner.calls, ElementsAre("banner failed"));
+            EXPECT_EQ(a.NextDue(), std::nullopt);
+        } else {
+            EXPECT_THAT(banner.calls, ElementsAre("banner failed", "banner failed"));
+            EXPECT_EQ(a.NextDue(), Seconds(22.0));
+        }
+    }
+}
