@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/scene_loader.h"
+#include "host/desktop/caption.h"
 #include "host/desktop/text_renderer.h"
 #include "platform/languages.h"
 
@@ -48,34 +50,19 @@ CaptionFit MeasureCaptions(const std::filesystem::path& content,
                     continue;
                 }
                 for (const platform::Node* n : scene->NodesInOrder()) {
-                    if (!n->label || n->label->text.empty()) {
-                        continue;
-                    }
-                    const platform::Node* boxed = n;
-                    while (!boxed->rect && boxed->parent() != nullptr) {
-                        boxed = boxed->parent();
-                    }
-                    const float w = boxed->rect ? boxed->rect->width : 1080.0F;
-                    const float h = boxed->rect ? boxed->rect->height : 1920.0F;
-                    const int size = static_cast<int>(n->label->size);
-                    const desktop::TextRenderer::Texture* t =
-                        text.Render(n->label->text, size, n->label->align,
-                                    n->label->wrap ? static_cast<int>(w) : 0);
-                    if (t == nullptr) {
+                    const std::optional<desktop::CaptionSize> m = desktop::MeasureCaption(text, *n);
+                    if (!m) {
                         continue;
                     }
                     ++fit.measured;
-                    // Wrapped text may reach into the box's margin by a line's leading.
-                    const float room = n->label->wrap ? h + static_cast<float>(size) : h;
-                    if (static_cast<float>(t->width) > w ||
-                        (n->label->wrap && static_cast<float>(t->height) > room)) {
-                        fit.overflowing.push_back(file.string() + ": " + n->id() + ": " +
-                                                  std::string(platform::Name(language)) +
-                                                  " caption \"" + n->label->text + "\" is " +
-                                                  std::to_string(t->width) + " x " +
-                                                  std::to_string(t->height) + " units, its box " +
-                                                  std::to_string(static_cast<int>(w)) + " x " +
-                                                  std::to_string(static_cast<int>(h)));
+                    if (!m->fits) {
+                        fit.overflowing.push_back(
+                            file.string() + ": " + n->id() + ": " +
+                            std::string(platform::Name(language)) + " caption \"" + n->label->text +
+                            "\" is " + std::to_string(m->width) + " x " +
+                            std::to_string(m->height) + " units, its box " +
+                            std::to_string(static_cast<int>(m->boxWidth)) + " x " +
+                            std::to_string(static_cast<int>(m->boxHeight)));
                     }
                 }
                 text.Trim();

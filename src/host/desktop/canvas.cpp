@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "contentrules/picture_limits.h"
+#include "host/desktop/caption.h"
 #include "host/standins/phrases.h"
 #include "platform/path_text.h"
 
@@ -403,9 +404,8 @@ bool Canvas::Plan(const host::Box& box, std::string_view text, float size, const
         return false;
     }
     const host::PixelRect px = transform_.ToPixels(box);
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(size * transform_.scale())));
-    const int wrapWidth = wrap ? std::max(1, static_cast<int>(px.w)) : 0;
-    plan.texture = text_.Render(text, pixelSize, align, wrapWidth);
+    const CaptionLayout layout = LayOutCaption(size, wrap, px.w, transform_.scale());
+    plan.texture = text_.Render(text, layout.pixelSize, align, layout.wrapWidth);
     if (plan.texture == nullptr) {
         return false;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/scene_loader.h"
+#include "host/desktop/caption.h"
 #include "host/desktop/text_renderer.h"
 #include "host/standins/phrases.h"
 #include "support/app_host.h"
@@ -63,28 +64,16 @@ TEST_F(ShippedCaptions, FitTheirBoxesInEveryLanguage) {
                     if (!n->label || n->label->text.empty()) {
                         continue;
                     }
-                    const platform::Node* boxed = n;
-                    while (!boxed->rect && boxed->parent() != nullptr) {
-                        boxed = boxed->parent();
-                    }
-                    const float w = boxed->rect ? boxed->rect->width : 1080.0F;
-                    const float h = boxed->rect ? boxed->rect->height : 1920.0F;
-                    const int size = static_cast<int>(n->label->size);
-                    const desktop::TextRenderer::Texture* t =
-                        text.Render(n->label->text, size, n->label->align,
-                                    n->label->wrap ? static_cast<int>(w) : 0);
-                    ASSERT_NE(t, nullptr) << n->id();
+                    const std::optional<desktop::CaptionSize> m = desktop::MeasureCaption(text, *n);
+                    ASSERT_TRUE(m) << n->id();
                     ++measured;
-                    // Wrapped text may reach into the box's margin by a line's leading.
-                    const float room = n->label->wrap ? h + static_cast<float>(size) : h;
-                    if (static_cast<float>(t->width) > w ||
-                        (n->label->wrap && static_cast<float>(t->height) > room)) {
+                    if (!m->fits) {
                         overflowing.push_back(
                             std::string(engine::CodeOf(language)) + " " +
                             entry.path().filename().string() + " " + n->id() + ": \"" +
-                            n->label->text + "\" is " + std::to_string(t->width) + " x " +
-                            std::to_string(t->height) + " in " + std::to_string(int(w)) + " x " +
-                            std::to_string(int(h)));
+                            n->label->text + "\" is " + std::to_string(m->width) + " x " +
+                            std::to_string(m->height) + " in " + std::to_string(int(m->boxWidth)) +
+                            " x " + std::to_string(int(m->boxHeight)));
                     }
                 }
                 text.Trim();
