@@ -28,8 +28,9 @@ build_default() {
     cmake --build --preset default -j "$jobs"
 }
 
+# One more at once than there are cores: the idle benchmark mostly waits.
 test_default() {
-    ctest --preset default -j "$jobs"
+    ctest --preset default -j $((jobs + 1))
 }
 
 tidy() {
@@ -45,19 +46,6 @@ test_asan() {
     ctest --preset asan -j "$jobs"
 }
 
-# Another catalogue is made by the content folder alone: build the app from
-# the second catalogue's content and check its record (and its package id,
-# which its scenario checks in the store link) took effect.
-second_catalogue() {
-    cmake -S . -B build/second -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
-        -DCMAKE_BUILD_TYPE= -DBUILD_TESTING=OFF -DCATALOGUE_PACKAGE_ID=org.example.second \
-        -DCATALOGUE_CONTENT_DIR="$PWD/tests/fixtures/second-content" >/dev/null
-    cmake --build build/second -j "$jobs" --target catalogue packs
-    ./build/second/catalogue --check-content tests/fixtures/second-content
-    ./build/second/catalogue --headless --script tests/fixtures/second-content/names.scn \
-        --content tests/fixtures/second-content
-}
-
 # Each fuzz target for a short fixed time, in parallel where there are cores
 # (scripts/fuzz.sh runs them longer).
 fuzz() {
@@ -71,6 +59,5 @@ leg "default: test" test_default
 leg "default: clang-tidy over src/" tidy
 leg "asan: configure and build" build_asan
 leg "asan: test" test_asan
-leg "second catalogue: build from its own content folder" second_catalogue
 leg "fuzz: each target for 30 s" fuzz
 echo "== all tests passed in $(($(date +%s) - all_start)) s"

@@ -4,29 +4,31 @@
 # them (scripts/new-catalogue.sh), built from its own content folder,
 # checked, and its storyboard run in the five languages.
 #
-#   creator_kit.sh SOURCE_DIR WORK_DIR CXX C
+#   creator_kit.sh SOURCE_DIR WORK_DIR CXX C [BUILD_DIR]
 #
-# The build stays in WORK_DIR/build between runs, so a second run rebuilds
-# little more than the packs.
+# The build stays in BUILD_DIR (WORK_DIR/build by default) between runs, so a
+# second run rebuilds little more than the packs; another catalogue's build
+# there is reused the same way.
 set -eu
 src=$1
 work=$2
 cxx=$3
 cc=$4
+build=${5:-$work/build}
 mkdir -p "$work"
 rm -rf "$work/packs" "$work/content" "$work/storyboard"
 python3 "$src/tests/scripts/make_trial_packs.py" "$work/packs"
 sh "$src/scripts/new-catalogue.sh" "$work/packs" "$work/content"
-cmake -S "$src" -B "$work/build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_C_COMPILER="$cc" \
+cmake -S "$src" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_C_COMPILER="$cc" \
     -DCMAKE_BUILD_TYPE= -DBUILD_TESTING=OFF -DCATALOGUE_PACKAGE_ID=org.example.trial \
     -DCATALOGUE_CONTENT_DIR="$work/content" >"$work/configure.log"
-cmake --build "$work/build" -j 2 --target catalogue packs >"$work/build.log" || {
+cmake --build "$build" -j 2 --target catalogue packs >"$work/build.log" || {
     tail -40 "$work/build.log" >&2
     exit 1
 }
-"$work/build/catalogue" --check-content "$work/content"
+"$build/catalogue" --check-content "$work/content"
 for lang in English Russian Spanish Portuguese Arabic; do
-    CATALOGUE="$work/build/catalogue" STORYBOARD="$work/content/storyboard.scn" \
+    CATALOGUE="$build/catalogue" STORYBOARD="$work/content/storyboard.scn" \
         sh "$src/scripts/storyboard.sh" "$work/storyboard/$lang" --lang "$lang" >"$work/storyboard-$lang.log" 2>&1 || {
         cat "$work/storyboard-$lang.log" >&2
         exit 1
@@ -35,7 +37,7 @@ done
 # The packs went in as they were given: the add-on files under their own names
 # less the ordering number ("1 "),
 # the skins under exactly theirs.
-ls "$work/build/packaged/Bee Keepers.mcaddon" "$work/build/packaged/Island Race.mcworld" \
-    "$work/build/packaged/Stone Golems.mcpack" "$work/build/packaged/Racer.png" \
-    "$work/build/packaged/Скайлер.png" >/dev/null
+ls "$build/packaged/Bee Keepers.mcaddon" "$build/packaged/Island Race.mcworld" \
+    "$build/packaged/Stone Golems.mcpack" "$build/packaged/Racer.png" \
+    "$build/packaged/Скайлер.png" >/dev/null
 echo "creator's kit: drafted, built, checked and its storyboard drawn in five languages"
