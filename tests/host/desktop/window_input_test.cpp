@@ -424,12 +424,13 @@ TEST(KeyRouter, ANoticeComesWithItsFirstButtonFocused) {
 
     const std::vector<host::Box> buttons = notices.FocusTargets(now);
     ASSERT_EQ(buttons.size(), 2U);
+    ASSERT_NE(buttons[0].cy, buttons[1].cy);  // one under the other
     ASSERT_TRUE(keys.Focused());
-    EXPECT_EQ(keys.Focused()->cx, buttons[0].cx);
+    EXPECT_EQ(keys.Focused()->cy, buttons[0].cy);
     // A focus moved by the user stays where it was put.
     keys.MoveFocus(true);
     keys.FocusDefault();
-    EXPECT_EQ(keys.Focused()->cx, buttons[1].cx);
+    EXPECT_EQ(keys.Focused()->cy, buttons[1].cy);
 }
 
 TEST(KeyRouter, ADefaultThatIsNoTargetFocusesNothing) {

@@ -162,6 +162,36 @@ TEST_F(HouseAdsTest, ShowingWithNothingLoadedFailsThroughTheHandler) {
     EXPECT_THAT(listener.calls, ElementsAre("interstitial show failed"));
 }
 
+// With a show failure certain, a loaded ad fails to show, is used up, and
+// says so through the handler; with none, it shows.
+TEST_F(HouseAdsTest, ALoadedAdFailsToShowAsOftenAsTheSettingsSay) {
+    for (const double failure : {1.0, 0.0}) {
+        SCOPED_TRACE(failure);
+        settings.adShowFailure = failure;
+        now = 0;
+        listener.calls.clear();
+        HouseAds& a = Make();
+        a.cache(AdType::Interstitial | AdType::RewardedVideo);
+        At(1.0);
+
+        const bool interstitial = a.show(AdType::Interstitial);
+        At(1.0);
+        if (failure > 0.0) {
+            EXPECT_FALSE(interstitial);
+            EXPECT_FALSE(a.show(AdType::RewardedVideo));
+            At(1.0);
+            EXPECT_FALSE(a.canShow(AdType::Interstitial) || a.canShow(AdType::RewardedVideo));
+            EXPECT_THAT(listener.calls,
+                        ElementsAre("interstitial loaded", "video loaded",
+                                    "interstitial show failed", "video show failed"));
+        } else {
+            EXPECT_TRUE(interstitial);
+            EXPECT_THAT(listener.calls,
+                        ElementsAre("interstitial loaded", "video loaded", "interstitial shown"));
+        }
+    }
+}
+
 TEST_F(HouseAdsTest, AForgottenListenerHearsNothingMore) {
     HouseAds& a = Make();
     a.cache(AdType::Interstitial);
