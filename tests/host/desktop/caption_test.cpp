@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/scene_loader.h"
+#include "host/desktop/canvas.h"
 
 namespace {
 
@@ -122,4 +123,19 @@ TEST_F(MeasureCaption, ANodeWithoutCaptionHasNoMeasure) {
 
     EXPECT_FALSE(desktop::MeasureCaption(*text_, *scene_->Find("a")));
     EXPECT_FALSE(desktop::MeasureCaption(*text_, *scene_->Find("b")));
+}
+
+// The window draws a caption as wide as it is measured: its ink is the
+// measured width and the pixel on each side a renderer may touch.
+TEST_F(MeasureCaption, TheWindowDrawsACaptionAtItsMeasuredSize) {
+    desktop::PictureCache pictures(CATALOGUE_BUILD_DIR, [](const std::string&) {});
+    desktop::Canvas canvas(renderer_, host::LayoutTransform(1080, 1920), *text_, pictures);
+    const auto measured = Measure(1000, 200, false);
+    ASSERT_TRUE(measured);
+    const platform::Node& node = *scene_->Find("c");
+
+    const desktop::PixelBox ink = canvas.InkOf(node, host::Box{0.0F, 0.0F, 1000.0F, 200.0F}).ink;
+
+    EXPECT_EQ(ink.x1 - ink.x0, measured->width + 2);
+    EXPECT_EQ(ink.y1 - ink.y0, measured->height + 2);
 }
