@@ -1,11 +1,17 @@
 #!/bin/sh
 # Sets up, builds and runs every test: the normal build with clang++ and the
 # AddressSanitizer + UndefinedBehaviorSanitizer build with g++ (where g++ 12's
-# coroutine fault would show). One function per leg; each says how long it took.
+# coroutine fault would show). One function per leg; each says how long it
+# took. Once the normal build is there, the legs that only build or only
+# check (clang-tidy, the sanitizer build, the fuzz targets) run beside the
+# tests at a lower priority, so that the cores the tests leave idle are used.
 set -eu
 cd "$(dirname "$0")/.."
 
+self="$PWD/scripts/test.sh"
 jobs="${JOBS:-$(nproc)}"
+legs="$PWD/build/legs"
+mkdir -p "$legs"
 
 # leg NAME FUNCTION: runs the function, timed.
 leg() {
@@ -14,6 +20,29 @@ leg() {
     "$2"
     echo "== $1: $(($(date +%s) - start)) s"
 }
+
+# beside NAME FUNCTION: starts the leg in the background, at a lower priority
+# and in a process group of its own; its output is kept in
+# build/legs/FUNCTION.log until `await FUNCTION`.
+background=""
+beside() {
+    setsid nice -n 10 "$self" --leg "$1" "$2" >"$legs/$2.log" 2>&1 &
+    eval "pid_$2=$!"
+    background="$background $!"
+}
+await() {
+    eval "pid=\$pid_$1"
+    status=0
+    wait "$pid" || status=$?
+    background=$(echo " $background " | sed "s/ $pid / /")
+    cat "$legs/$1.log"
+    if [ "$status" -ne 0 ]; then
+        echo "test.sh: $1 failed" >&2
+        exit "$status"
+    fi
+}
+# A failed leg stops the run: the legs still running beside it go too.
+trap 'for p in $background; do kill -- "-$p" 2>/dev/null || true; done' EXIT
 
 setup() {
     if [ "$(id -u)" -eq 0 ]; then
@@ -47,17 +76,27 @@ test_asan() {
 }
 
 # Each fuzz target for a short fixed time, in parallel where there are cores
-# (scripts/fuzz.sh runs them longer).
+# (scripts/fuzz.sh runs them longer); its seeds include the normal build's
+# packaged archives.
 fuzz() {
     JOBS="$jobs" ./scripts/fuzz.sh 30 $((jobs < 4 ? jobs : 4))
 }
 
+export JOBS="$jobs"
+if [ "${1:-}" = --leg ]; then
+    leg "$2" "$3"
+    exit 0
+fi
+
 all_start=$(date +%s)
 leg "set-up" setup
 leg "default: configure and build" build_default
+beside "default: clang-tidy over src/" tidy
+beside "asan: configure and build" build_asan
+beside "fuzz: build, then each target for 30 s" fuzz
 leg "default: test" test_default
-leg "default: clang-tidy over src/" tidy
-leg "asan: configure and build" build_asan
+await build_asan
 leg "asan: test" test_asan
-leg "fuzz: each target for 30 s" fuzz
+await fuzz
+await tidy
 echo "== all tests passed in $(($(date +%s) - all_start)) s"
