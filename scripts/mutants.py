@@ -135,19 +135,19 @@ MUTANTS = [
       "if (access != platform::GalleryAccess::Granted) {",
       "the skin saved only when the gallery refuses"),
     # The hosts' shared parts.
-    M("write-no-fsync", "src/host/common/atomic_write.cpp",
+    M("write-no-fsync", "src/host/common/posix/atomic_write.cpp",
       "if (Injected(fault, WriteStep::Sync) || ::fsync(temp.fd) != 0) {",
       "if (Injected(fault, WriteStep::Sync)) {",
       "the atomic write renames data it never synced", smoke=True),
-    M("write-no-folder-sync", "src/host/common/atomic_write.cpp",
+    M("write-no-folder-sync", "src/host/common/posix/atomic_write.cpp",
       "if (Injected(fault, WriteStep::SyncFolder) || dir < 0 || ::fsync(dir) != 0) {",
       "if (Injected(fault, WriteStep::SyncFolder) || dir < 0) {",
       "the folder not synced after the rename"),
-    M("folders-no-parent-sync", "src/host/common/atomic_write.cpp",
+    M("folders-no-parent-sync", "src/host/common/posix/atomic_write.cpp",
       "if (Injected(fault, WriteStep::SyncParent) || dir < 0 || ::fsync(dir) != 0) {",
       "if (Injected(fault, WriteStep::SyncParent) || dir < 0) {",
       "a new folder's entry not synced in its parent"),
-    M("sweep-live-writer", "src/host/common/atomic_write.cpp",
+    M("sweep-live-writer", "src/host/common/posix/atomic_write.cpp",
       "if (writer == 0 || writer == ::getpid() || ProcessAlive(writer)) {",
       "if (writer == 0 || writer == ::getpid()) {",
       "a live writer's temporary swept"),
@@ -251,16 +251,13 @@ MUTANTS = [
       "wrapped captions allowed two lines' leading past their box"),
     # The app.
     M("content-check-empty-translation", "src/app/content_check.cpp",
-      " ||\n                    (*t)[c].get<std::string>().empty()) {",
-      ") {",
+      "if (!label.others[i] || label.others[i]->empty()) {",
+      "if (!label.others[i]) {",
       "the content check takes an empty translation of a caption", smoke=True),
     M("content-check-language-skipped", "src/app/content_check.cpp",
-      "            for (const auto& [code, language] : engine::kLabelLanguages) {\n"
-      "                const std::string c(code);\n",
-      "            for (const auto& [code, language] : engine::kLabelLanguages) {\n"
-      "                const std::string c(code);\n"
-      "                if (c == \"ar\") {\n                    continue;\n                }\n",
-      "the content check skips the Arabic captions"),
+      "for (std::size_t i = 0; i < engine::kLabelLanguages.size(); ++i) {",
+      "for (std::size_t i = 0; i + 1 < engine::kLabelLanguages.size(); ++i) {",
+      "the content check skips the last language (Arabic)"),
 ]
 
 # The tests that cover a file, by the longest matching path prefix: test
