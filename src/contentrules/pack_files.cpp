@@ -9,7 +9,11 @@
 #include <memory>
 #include <set>
 
+#include "contentrules/file_names.h"
 #include "contentrules/nbt.h"
+#include "contentrules/pack_limits.h"
+#include "contentrules/pack_pictures.h"
+#include "contentrules/picture_limits.h"
 
 namespace packcheck {
 namespace {
@@ -19,7 +23,9 @@ constexpr zip_uint64_t kMaxEntrySize = 256u << 20;
 // A picture's bytes are kept whole up to this (a skin is a few kilobytes);
 // of a larger one, only the header that gives its size.
 constexpr std::size_t kMaxKeptPicture = 1u << 20;
-constexpr std::size_t kPictureHeader = 24;
+// A large picture's first bytes are kept for its header (a JPEG's comes
+// after its metadata).
+constexpr std::size_t kPictureHeader = contentrules::kHeaderBytes;
 
 struct ZipCloser {
     void operator()(zip_t* z) const { zip_discard(z); }
@@ -284,7 +290,7 @@ std::optional<Kind> PackFiles::shape() const {
 bool PackFiles::keep(const std::string& name) const {
     std::string l = lower(name);
     return ends_with(l, ".json") || l == "level.dat" || ends_with(l, ".mcstructure") ||
-           ends_with(l, ".lang") || ends_with(l, ".js") || is_picture(l) ||
+           ends_with(l, ".lang") || ends_with(l, ".js") || contentrules::IsPackPicture(l) ||
            (kind_ == Kind::addon && (ends_with(l, ".mcpack") || ends_with(l, ".mcworld")));
 }
 
@@ -311,6 +317,9 @@ bool PackFiles::read_archive(std::span<const std::uint8_t> bytes) {
 
     std::set<std::string> seen;
     zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    if (!within_limits(archive.get())) {
+        return false;
+    }
     for (zip_int64_t i = 0; i < count; ++i) {
         auto index = static_cast<zip_uint64_t>(i);
         zip_stat_t st;
@@ -329,6 +338,10 @@ bool PackFiles::read_archive(std::span<const std::uint8_t> bytes) {
             findings_.fault("entry " + name + " appears twice");
             continue;
         }
+        if (auto bad = entry_fault(archive.get(), index, name)) {
+            findings_.fault("entry " + contentrules::ShownName(name) + ": " + *bad);
+            continue;
+        }
         if (ends_with(name, "/")) {
             continue;
         }
@@ -344,7 +357,84 @@ bool PackFiles::read_archive(std::span<const std::uint8_t> bytes) {
         if (is_picture(lower(name))) {
             entry.picture = png_size(entry.bytes);
         }
+        if (!picture_sound(entry, (st.valid & ZIP_STAT_SIZE) != 0 && st.size <= kMaxKeptPicture)) {
+            continue;
+        }
         entries_.push_back(std::move(entry));
+    }
+    std::vector<std::string> names;
+    for (const auto& e : entries_) {
+        names.push_back(e.name);
+    }
+    for (const auto& [first, second] : contentrules::CaseCollisions(names)) {
+        findings_.fault("entries " + contentrules::ShownName(first) + " and " +
+                        contentrules::ShownName(second) +
+                        " differ only in case: on Windows one overwrites the other");
+    }
+    return true;
+}
+
+bool PackFiles::within_limits(void* handle) {
+    auto* archive = static_cast<zip_t*>(handle);
+    const auto limits = contentrules::kPackLimits;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    if (count > static_cast<zip_int64_t>(limits.files_per_pack)) {
+        findings_.fault("holds " + std::to_string(count) + " entries: a pack holds at most " +
+                        std::to_string(limits.files_per_pack) + " files");
+        return false;
+    }
+    std::uintmax_t bytes = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st) == 0 &&
+            (st.valid & ZIP_STAT_SIZE) != 0) {
+            bytes += st.size;
+        }
+    }
+    if (bytes > limits.bytes_per_pack) {
+        findings_.fault("inflates to " + std::to_string(bytes) + " bytes: a pack holds at most " +
+                        std::to_string(limits.bytes_per_pack));
+        return false;
+    }
+    return true;
+}
+
+// Why an archive entry cannot be carried: a name some target cannot store,
+// or a link (unpacked, it would point anywhere on the player's phone).
+std::optional<std::string> PackFiles::entry_fault(void* handle, std::uint64_t index,
+                                                  const std::string& name) {
+    std::string path = name;
+    while (!path.empty() && path.back() == '/') {
+        path.pop_back();
+    }
+    if (auto bad = contentrules::PathFault(path)) {
+        return bad;
+    }
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(static_cast<zip_t*>(handle), index, 0, &system,
+                                         &attributes) == 0 &&
+        system == ZIP_OPSYS_UNIX) {
+        const zip_uint32_t type = (attributes >> 16) & 0170000U;
+        if (type == 0120000U) {
+            return std::string("is a symbolic link, not a file");
+        }
+        if (type != 0 && type != 0100000U && type != 0040000U) {
+            return std::string("is a special file, not a file");
+        }
+    }
+    return std::nullopt;
+}
+
+bool PackFiles::picture_sound(const Entry& entry, bool whole) {
+    const std::string l = lower(entry.name);
+    if (entry.recipe || !contentrules::IsPackPicture(l)) {
+        return true;
+    }
+    if (auto bad = contentrules::PackPictureFault(l, entry.bytes, whole)) {
+        findings_.fault(entry, *bad);
+        return false;
     }
     return true;
 }
@@ -458,7 +548,7 @@ bool PackFiles::read_file(const std::filesystem::path& path, Entry& entry) {
             findings_.fault(entry, "is not a PNG picture");
         }
     }
-    return true;
+    return picture_sound(entry, size <= kMaxKeptPicture);
 }
 
 // Makes in memory what the build's generators would write for a recipe.

@@ -103,6 +103,11 @@ private:
     bool keep(const std::string& name) const;
     bool read_entry(void* archive, std::uint64_t index, Entry& entry, bool keep_bytes);
     bool read_file(const std::filesystem::path& path, Entry& entry);
+    // The limits, names and pictures of outside packs (pack_files.cpp).
+    bool within_limits(void* archive);
+    std::optional<std::string> entry_fault(void* archive, std::uint64_t index,
+                                           const std::string& name);
+    bool picture_sound(const Entry& entry, bool whole);
     bool generate(const std::filesystem::path& path, Entry& entry);
 
     Kind kind_;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -14,8 +15,10 @@ namespace content_test {
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
 
-// Zip bytes holding the entries, stored uncompressed so a test can damage them.
-inline std::vector<std::uint8_t> zip_bytes(const Entries& entries) {
+// Zip bytes holding the entries, stored uncompressed so a test can damage them;
+// an entry named in `unix_modes` gets that Unix file mode (a link: 0120777).
+inline std::vector<std::uint8_t> zip_bytes(
+    const Entries& entries, const std::map<std::string, std::uint32_t>& unix_modes = {}) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
@@ -32,6 +35,10 @@ inline std::vector<std::uint8_t> zip_bytes(const Entries& entries) {
             throw std::runtime_error("cannot add " + name + ": " + zip_strerror(z));
         }
         zip_set_file_compression(z, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+        if (auto mode = unix_modes.find(name); mode != unix_modes.end()) {
+            zip_file_set_external_attributes(z, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                             mode->second << 16);
+        }
     }
     if (zip_close(z) != 0) {
         throw std::runtime_error(std::string("cannot write the zip: ") + zip_strerror(z));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -47,6 +48,40 @@ inline std::string JpegHeaderOnly(unsigned width, unsigned height) {
     const std::string sof = std::string("\xFF\xC0", 2) + two(11) + '\x08' + two(height) +
                             two(width) + '\x01' + std::string("\x01\x11\x00", 3);
     return std::string("\xFF\xD8", 2) + app0 + sof;
+}
+
+// A whole PNG of width x height opaque grey pixels, its data in stored
+// (uncompressed) deflate blocks so no compressor is needed.
+inline std::string PngWhole(std::uint32_t width, std::uint32_t height) {
+    std::string raw;
+    for (std::uint32_t y = 0; y < height; ++y) {
+        raw += '\0';
+        for (std::uint32_t x = 0; x < width; ++x) {
+            raw += std::string("\x80\x80\x80\xff", 4);
+        }
+    }
+    std::string z("\x78\x01", 2);
+    for (std::size_t at = 0; at < raw.size() || at == 0; at += 65535) {
+        const std::size_t n = std::min<std::size_t>(65535, raw.size() - at);
+        const bool last = at + n >= raw.size();
+        z += static_cast<char>(last ? 1 : 0);
+        z += static_cast<char>(n & 0xFF);
+        z += static_cast<char>(n >> 8);
+        z += static_cast<char>(~n & 0xFF);
+        z += static_cast<char>((~n >> 8) & 0xFF);
+        z += raw.substr(at, n);
+        if (last) {
+            break;
+        }
+    }
+    std::uint32_t a = 1;
+    std::uint32_t b = 0;
+    for (const char c : raw) {
+        a = (a + static_cast<unsigned char>(c)) % 65521;
+        b = (b + a) % 65521;
+    }
+    z += Big32((b << 16) | a);
+    return PngHeaderOnly(width, height) + PngChunk("IDAT", z) + PngChunk("IEND", "");
 }
 
 }  // namespace testsupport

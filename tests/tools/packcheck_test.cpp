@@ -15,6 +15,7 @@
 
 #include "contentrules/nbt.h"
 #include "support/archive_maker.h"
+#include "support/picture_bytes.h"
 
 namespace {
 
@@ -40,15 +41,9 @@ json manifest(const char* pack, const char* module, const char* type = "resource
     };
 }
 
-// The start of a PNG file, as far as its size: all the checker reads of an icon.
+// A whole small PNG of that size: icons are decoded whole.
 std::string icon(int w = 64, int h = 64) {
-    std::string b("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
-    for (int v : {w, h}) {
-        for (int shift = 24; shift >= 0; shift -= 8) {
-            b += static_cast<char>((v >> shift) & 0xFF);
-        }
-    }
-    return b;
+    return testsupport::PngWhole(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h));
 }
 
 json version3() {
