@@ -1,9 +1,5 @@
 #include "contentrules/packcheck.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <iterator>
@@ -13,6 +9,7 @@
 #include "contentrules/nbt.h"
 #include "contentrules/pack_files.h"
 #include "contentrules/pack_rules.h"
+#include "contentrules/regular_bytes.h"
 
 namespace packcheck {
 
@@ -203,34 +200,9 @@ void Checker::end_top() {
 }
 
 void Checker::check_file(const std::filesystem::path& path) {
-    // O_NONBLOCK and a regular file only: a FIFO or a device named as an
-    // archive would hang the checker or never end.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        faults_.push_back({path.string(), "cannot be read"});
-        return;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        faults_.push_back({path.string(), "is not a regular file"});
-        return;
-    }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    if (done != bytes.size()) {
-        faults_.push_back({path.string(), "cannot be read"});
+    std::vector<std::uint8_t> bytes;
+    if (const auto why = read_regular_bytes(path, bytes)) {
+        faults_.push_back({path.string(), *why});
         return;
     }
     check_bytes(path.string(), bytes);

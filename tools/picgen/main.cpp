@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "art.h"
+#include "platform/path_text.h"
 
 namespace {
 
@@ -46,9 +47,10 @@ int main(int argc, char** argv) {
         picgen::Canvas canvas(1, 1);
         int quality = 90;
         if (preview) {
-            canvas = picgen::skin_preview(picgen::load_png(args[0]), theme, 512, 1024);
+            canvas = picgen::skin_preview(picgen::load_png(platform::PathFromUtf8(args[0])), theme,
+                                          512, 1024);
         } else {
-            std::ifstream in(args[0]);
+            std::ifstream in(platform::PathFromUtf8(args[0]));
             if (!in) {
                 std::cerr << "picgen: cannot read " << args[0] << "\n";
                 return 1;
@@ -58,9 +60,9 @@ int main(int argc, char** argv) {
             canvas = picgen::make_picture(recipe, theme);
         }
         if (is_jpeg(out)) {
-            picgen::save_jpeg(canvas, out, quality);
+            picgen::save_jpeg(canvas, platform::PathFromUtf8(out), quality);
         } else {
-            picgen::save_png(canvas, out);
+            picgen::save_png(canvas, platform::PathFromUtf8(out));
         }
     } catch (const std::exception& e) {
         std::cerr << "picgen: " << (args.empty() ? std::string() : args[0] + ": ") << e.what()

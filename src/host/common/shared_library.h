@@ -10,7 +10,7 @@ struct SharedLibrary {
     std::string error;       // why not
 };
 
-// The system's name of libcurl's library ("libcurl.so.4", "libcurl-4.dll").
+// The system's name of libcurl's library ("libcurl.so.4", "libcurl.dll").
 const char* CurlLibraryName();
 
 SharedLibrary LoadSharedLibrary(const char* name);

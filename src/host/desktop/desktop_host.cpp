@@ -182,7 +182,7 @@ bool DesktopHost::Open() {
         logFile_.open(options_.logFile, std::ios::app);
         if (!logFile_) {
             std::fprintf(stderr, "catalogue: cannot write the log to %s\n",
-                         options_.logFile.c_str());
+                         platform::Utf8Path(options_.logFile).c_str());
         }
     }
     hooks.logSink = [this](const engine::LogLine& l) { Log(l); };
@@ -269,7 +269,7 @@ void DesktopHost::Log(const engine::LogLine& l) {
             // Said once: the copy stops, the standard error goes on.
             const int error = errno;
             std::fprintf(stderr, "catalogue: cannot write the log to %s: %s\n",
-                         options_.logFile.c_str(), std::strerror(error));
+                         platform::Utf8Path(options_.logFile).c_str(), std::strerror(error));
             logFile_.close();
         }
     }
@@ -447,7 +447,7 @@ void DesktopHost::SaveScreenshot() {
     if (const auto err = WritePng(file, ArgbPixels{s->pixels, s->w, s->h, s->pitch})) {
         std::fprintf(stderr, "catalogue: %s\n", err->c_str());
     } else {
-        std::fprintf(stderr, "catalogue: wrote %s\n", file.c_str());
+        std::fprintf(stderr, "catalogue: wrote %s\n", platform::Utf8Path(file).c_str());
     }
     SDL_FreeSurface(s);
 }

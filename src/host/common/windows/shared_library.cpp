@@ -7,7 +7,7 @@
 namespace host {
 
 const char* CurlLibraryName() {
-    return "libcurl-4.dll";
+    return "libcurl.dll";
 }
 
 SharedLibrary LoadSharedLibrary(const char* name) {
