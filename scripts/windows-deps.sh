@@ -33,14 +33,6 @@ PINNED="
     googletest=1.12.1-0.2
     nlohmann-json3=3.11.2-2
 "
-# What the prefix holds when it is complete; its versions are part of it.
-stamp="$prefix/.complete"
-wanted="$(echo $PINNED)"
-if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$wanted" ]; then
-    echo "windows-deps.sh: reusing $prefix"
-    exit 0
-fi
-
 # The cross compiler, wine, and what the source packages' own builds need.
 PACKAGES="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 dpkg-dev meson ninja-build
     cmake make pkg-config ca-certificates debian-archive-keyring xz-utils"
@@ -57,6 +49,14 @@ if [ -n "$missing" ]; then
     apt-get update
     # shellcheck disable=SC2086
     apt-get install -y --no-install-recommends $missing
+fi
+
+# What the prefix holds when it is complete; its versions are part of it.
+stamp="$prefix/.complete"
+wanted="$(echo $PINNED)"
+if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$wanted" ]; then
+    echo "windows-deps.sh: reusing $prefix"
+    exit 0
 fi
 
 log="$deps/log"
