@@ -144,6 +144,9 @@ void check_subpacks(Scope& s, const std::string& root, const Entry& e, const jso
 
 void check_icon(Scope& s, const std::string& root, const Entry& manifest) {
     const Entry* icon = s.files.find(root + "pack_icon.png");
+    if (icon == nullptr && s.files.unreadable(root + "pack_icon.png")) {
+        return;  // its fault is said
+    }
     if (icon == nullptr) {
         s.findings.fault(manifest,
                          "no pack_icon.png beside it: the game shows the pack with a blank "

@@ -102,38 +102,48 @@ public:
     }
 };
 
+// A value as a message shows it: a deep or long one cut short.
+std::string shown(const nlohmann::json& v) {
+    std::string text = v.dump();
+    constexpr std::size_t kShown = 80;
+    if (text.size() > kShown) {
+        text = text.substr(0, kShown) + "... (" + std::to_string(text.size()) + " characters)";
+    }
+    return text;
+}
+
 template <typename T>
 T integer(const nlohmann::json& v, std::string_view what) {
     if (v.is_boolean() && std::is_same_v<T, std::int8_t>) {
         return static_cast<T>(v.get<bool>() ? 1 : 0);
     }
     if (!v.is_number_integer()) {
-        throw Error(std::string(what) + ": expected an integer, got " + v.dump());
+        throw Error(std::string(what) + ": expected an integer, got " + shown(v));
     }
     if (v.is_number_unsigned()) {
         auto u = v.get<std::uint64_t>();
         if (u > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) {
-            throw Error(std::string(what) + ": " + v.dump() + " out of range");
+            throw Error(std::string(what) + ": " + shown(v) + " out of range");
         }
         return static_cast<T>(u);
     }
     auto i = v.get<std::int64_t>();
     if (i < std::numeric_limits<T>::min() || i > std::numeric_limits<T>::max()) {
-        throw Error(std::string(what) + ": " + v.dump() + " out of range");
+        throw Error(std::string(what) + ": " + shown(v) + " out of range");
     }
     return static_cast<T>(i);
 }
 
 double real(const nlohmann::json& v, std::string_view what) {
     if (!v.is_number()) {
-        throw Error(std::string(what) + ": expected a number, got " + v.dump());
+        throw Error(std::string(what) + ": expected a number, got " + shown(v));
     }
     return v.get<double>();
 }
 
 const nlohmann::json& array(const nlohmann::json& v, std::string_view what) {
     if (!v.is_array()) {
-        throw Error(std::string(what) + ": expected an array, got " + v.dump());
+        throw Error(std::string(what) + ": expected an array, got " + shown(v));
     }
     return v;
 }
@@ -162,7 +172,7 @@ void write_payload(Writer& w, const Type& type, const nlohmann::json& v, const s
         case kDouble: w.put(real(v, what)); break;
         case kString:
             if (!v.is_string()) {
-                throw Error(what + ": expected a string, got " + v.dump());
+                throw Error(what + ": expected a string, got " + shown(v));
             }
             w.put_string(v.get_ref<const std::string&>());
             break;
@@ -201,7 +211,7 @@ void write_payload(Writer& w, const Type& type, const nlohmann::json& v, const s
 
 void write_compound(Writer& w, const nlohmann::json& v, const std::string& what, int depth) {
     if (!v.is_object()) {
-        throw Error(what + ": expected an object, got " + v.dump());
+        throw Error(what + ": expected an object, got " + shown(v));
     }
     for (const auto& [key, value] : v.items()) {
         // Names may hold colons ("minecraft:cardinal_direction"): the type is

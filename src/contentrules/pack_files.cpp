@@ -352,6 +352,7 @@ bool PackFiles::read_archive(std::span<const std::uint8_t> bytes) {
         }
         Entry entry{name, {}, {}, {}, false};
         if (!read_entry(archive.get(), index, entry, keep(name))) {
+            unreadable_.insert(name);
             continue;
         }
         if (is_picture(lower(name))) {
@@ -503,9 +504,11 @@ bool PackFiles::read_folder(const std::filesystem::path& folder, const std::stri
             entry.name = rel.substr(0, rel.size() - std::string_view(".gen.json").size());
             entry.recipe = true;
             if (!generate(path, entry)) {
+                unreadable_.insert(entry.name);
                 continue;
             }
         } else if (!read_file(path, entry)) {
+            unreadable_.insert(entry.name);
             continue;
         }
         if (auto [it, fresh] = seen.emplace(entry.name, source); !fresh) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -87,6 +88,9 @@ public:
 
     const std::vector<Entry>& entries() const { return entries_; }
     const Entry* find(const std::string& name) const;
+    // Whether the file `name` is there but could not be read (its fault is
+    // said): rules that miss it say nothing more.
+    bool unreadable(const std::string& name) const { return unreadable_.contains(name); }
     bool has_folder(const std::string& prefix) const;
     bool from_folder() const { return folder_; }
     Kind kind() const { return kind_; }
@@ -114,6 +118,7 @@ private:
     Findings& findings_;
     bool folder_ = false;
     std::vector<Entry> entries_;
+    std::set<std::string> unreadable_;
     std::map<const Entry*, std::optional<nlohmann::json>> parsed_;
 };
 

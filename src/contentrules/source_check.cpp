@@ -460,12 +460,16 @@ std::map<std::string, Picture> CheckPictures(const fs::path& content, const json
         const std::string stem = f.stem().string();
         const std::string name = "pictures/" + stem + ".png";
         if (f.extension() == ".json") {
+            // A recipe whose fault is said still makes its picture: the
+            // scenes that name it say nothing more.
             auto j = ReadJson(f, r);
             if (!j) {
+                out[name] = {f, std::nullopt};
                 continue;
             }
             if (!j->is_object() || !j->contains("kind") || !(*j)["kind"].is_string()) {
                 r(f.string() + ": /kind", "is missing: a recipe names the kind it draws");
+                out[name] = {f, std::nullopt};
                 continue;
             }
             if (fs::exists(ui / (stem + ".png"), ec)) {
@@ -476,6 +480,7 @@ std::map<std::string, Picture> CheckPictures(const fs::path& content, const json
         } else if (f.extension() == ".png") {
             auto size = ReadyPictureSize(f, r);
             if (!size) {
+                out.try_emplace(name, Picture{f, std::nullopt});
                 continue;
             }
             if (!out.contains(name)) {

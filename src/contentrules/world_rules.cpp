@@ -10,7 +10,9 @@ namespace packcheck {
 
 void check_world(Scope& s, const std::vector<Pack>& packs) {
     const Entry* level = s.files.find("level.dat");
-    if (level == nullptr) {
+    if (level == nullptr && s.files.unreadable("level.dat")) {
+        // its fault is said
+    } else if (level == nullptr) {
         s.findings.fault(s.files.from_folder()
                              ? "no level.dat (or level.dat.gen.json) at the folder root"
                              : "no level.dat at the archive root");

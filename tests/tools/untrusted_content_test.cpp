@@ -168,4 +168,29 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(tested.param.label);
     });
 
+// A file that cannot be read is named once; what depends on it says nothing
+// more (the scenes that show the picture, the world that holds level.dat).
+TEST(UntrustedContent, AFileThatCannotBeReadIsNamedWithoutFollowOns) {
+    testsupport::TempFolder dir("untrusted");
+    const fs::path c = dir.dir() / "content";
+    fs::copy(CATALOGUE_CONTENT, c, fs::copy_options::recursive);
+    const std::string deep(100000, '[');
+    Put(c / "pictures/ui/logo.json", deep);
+    Put(c / "packs/addon3/level.dat.gen.json", "{\"root\": " + deep);
+    fs::remove(c / "pictures/ui/background.json");
+    Put(c / "pictures/ui/background.png", testsupport::PngHeaderOnly(20000, 20000));
+
+    const std::string found = Findings(c);
+
+    EXPECT_NE(found.find("pictures/ui/logo.json: byte 100001: not valid JSON"), std::string::npos)
+        << found;
+    EXPECT_NE(found.find("packs/addon3/level.dat.gen.json: is not valid JSON"), std::string::npos)
+        << found;
+    EXPECT_NE(found.find("pictures/ui/background.png: declares 20000 x 20000"), std::string::npos)
+        << found;
+    EXPECT_EQ(found.find("is in the content folder"), std::string::npos) << found;
+    EXPECT_EQ(found.find("no level.dat"), std::string::npos) << found;
+    EXPECT_EQ(found.find("scenes/"), std::string::npos) << found;
+}
+
 }  // namespace

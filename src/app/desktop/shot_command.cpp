@@ -266,7 +266,12 @@ void AddShotCommands(sim::ScenarioRunner& runner, const std::filesystem::path& s
         if (a.size() != 1) {
             throw sim::ScenarioError("usage: expect colours N");
         }
-        const std::size_t want = static_cast<std::size_t>(ParseCoordinate(a[0]));
+        // A negative count would read as a huge one: a bad line, not a failed check.
+        std::size_t want = 0;
+        const auto [end, ec] = std::from_chars(a[0].data(), a[0].data() + a[0].size(), want);
+        if (ec != std::errc() || end != a[0].data() + a[0].size() || a[0].starts_with('-')) {
+            throw sim::ScenarioError("not a colour count (0 or more): \"" + a[0] + "\"");
+        }
         // Counting stops at the number asked for: all that the check needs.
         const std::size_t got = screen->shot().DistinctColours(want);
         if (got < want) {

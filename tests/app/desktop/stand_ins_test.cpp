@@ -101,7 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"AFlatShotFailsAColourCheck", "scene blank.json\nshot a\nexpect colours 2\n", true, 1,
              "the last shot has 1 colours, fewer than 2"},
         Case{"ColoursBeforeAnyShot", "scene menu.json\nexpect colours 1\n", true, 1,
-             "the last shot has 0 colours"}),
+             "the last shot has 0 colours"},
+        Case{"NegativeColourCount", "scene blank.json\nshot a\nexpect colours -1\n", true, 2,
+             "case.scn:3: not a colour count (0 or more): \"-1\""},
+        Case{"ColourCountNotANumber", "scene blank.json\nshot a\nexpect colours 3x\n", true, 2,
+             "case.scn:3: not a colour count"}),
     [](const testing::TestParamInfo<Case>& c) { return std::string(c.param.name); });
 
 TEST(StandIns, LeaveNoFolderBehindAndStartNoOpener) {
