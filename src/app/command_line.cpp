@@ -43,21 +43,13 @@ Setter Text(std::string Options::*field) {
     };
 }
 
-std::string LanguageNames() {
+// The languages the app has texts in, with their codes.
+std::string DisplayLanguageNames() {
     std::string out;
-    for (const platform::LanguageRow& row : platform::kDisplayLanguages) {
-        out += std::string(platform::Name(row.system)) + " (" + std::string(row.code) + "), ";
-    }
-    for (int i = 0; i <= static_cast<int>(platform::SystemLanguage::Unknown); ++i) {
-        const auto language = static_cast<platform::SystemLanguage>(i);
-        bool coded = false;
-        for (const platform::LanguageRow& row : platform::kDisplayLanguages) {
-            coded = coded || row.system == language;
-        }
-        if (!coded) {
-            out += std::string(platform::Name(language)) +
-                   (language == platform::SystemLanguage::Unknown ? "" : ", ");
-        }
+    for (std::size_t i = 0; i < platform::kDisplayLanguageCount; ++i) {
+        const platform::LanguageRow& row = platform::kDisplayLanguages[i];
+        out += i == 0 ? "" : i + 1 == platform::kDisplayLanguageCount ? " and " : ", ";
+        out += std::string(row.englishName) + " (" + std::string(row.code) + ")";
     }
     return out;
 }
@@ -65,8 +57,11 @@ std::string LanguageNames() {
 std::optional<std::string> SetLanguage(std::string_view v, Options& o) {
     o.language = ParseLanguageName(v);
     if (!o.language) {
-        return "--lang: unknown language \"" + std::string(v) +
-               "\"; the names are, in any case: " + LanguageNames();
+        return "--lang: unknown language \"" + std::string(v) + "\"; the app has texts in " +
+               DisplayLanguageNames() +
+               ", each by its name, code or locale (ar_EG, pt-BR, es_ES.UTF-8) in any case; any "
+               "other language the system can report (French, fr, fr_FR) is taken too and shows " +
+               std::string(platform::kDisplayLanguages[0].englishName);
     }
     return std::nullopt;
 }
@@ -151,7 +146,9 @@ const std::vector<Option>& Table() {
         {"--content", "DIR", "the content folder (default: the build's)", Text(&Options::content)},
         {"--packaged", "DIR", "the packaged-files folder (default: beside the app)",
          Text(&Options::packaged)},
-        {"--lang", "NAME", "system language: a name in any case, or en, ru, es, pt, ar",
+        {"--lang", "NAME",
+         "system language: a name, a code or a locale as LANG has it (ar_EG, pt-BR, "
+         "es_ES.UTF-8), in any case",
          SetLanguage},
         {"--platform", "NAME", "the platform reported to the scripts (default Android)",
          SetPlatform},
@@ -208,7 +205,7 @@ const Option* Find(std::string_view name) {
 
 std::optional<platform::SystemLanguage> ParseLanguageName(std::string_view name) {
     for (const platform::LanguageRow& row : platform::kDisplayLanguages) {
-        if (SameLetters(row.code, name)) {
+        if (SameLetters(row.ownName, name)) {
             return row.system;
         }
     }
@@ -218,7 +215,8 @@ std::optional<platform::SystemLanguage> ParseLanguageName(std::string_view name)
             return language;
         }
     }
-    return std::nullopt;
+    // A code or a locale, as LANG has it.
+    return platform::SystemLanguageOfLocale(name);
 }
 
 std::variant<Options, CommandLineError> ParseCommandLine(std::span<const std::string_view> args) {

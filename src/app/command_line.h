@@ -47,8 +47,9 @@ std::variant<Options, CommandLineError> ParseCommandLine(std::span<const std::st
 // One line per option with what it does.
 void PrintUsage(std::ostream& out);
 
-// A language as the command line takes it: any name of the engine's list in
-// any case, or a display language's two-letter code.
+// A language as the command line takes it, in any case: a name of the
+// engine's list ("German"), a display language's own name ("Русский"), or a
+// code or locale as LANG has it ("de", "pt_BR", "es_ES.UTF-8").
 std::optional<platform::SystemLanguage> ParseLanguageName(std::string_view name);
 
 // Window sizes the command line accepts, in pixels each way.

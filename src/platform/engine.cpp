@@ -1,5 +1,6 @@
 #include "platform/engine.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
@@ -143,6 +144,48 @@ SystemLanguage SystemLanguageOfCode(std::string_view code) {
     }
     return SystemLanguage::Unknown;
 }
+std::optional<SystemLanguage> SystemLanguageOfLocale(std::string_view locale) {
+    locale = locale.substr(0, locale.find_first_of(".@"));
+    const std::size_t split = locale.find_first_of("_-");
+    const std::string_view language = locale.substr(0, split);
+    const std::string_view country =
+        split == std::string_view::npos ? std::string_view() : locale.substr(split + 1);
+    const auto letters = [](std::string_view s) {
+        for (const char c : s) {
+            if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) {
+                return false;
+            }
+        }
+        return true;
+    };
+    // A country is two letters or a region's three digits ("es-419").
+    const bool countryOk =
+        split == std::string_view::npos || (country.size() == 2 && letters(country)) ||
+        (country.size() == 3 &&
+         std::all_of(country.begin(), country.end(), [](char c) { return c >= '0' && c <= '9'; }));
+    if (language.size() < 2 || language.size() > 3 || !letters(language) || !countryOk) {
+        return std::nullopt;
+    }
+    const auto lower = [](std::string_view s) {
+        std::string out(s);
+        for (char& c : out) {
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        }
+        return out;
+    };
+    const std::string code = lower(language);
+    if (code == "zh") {
+        const std::string where = lower(country);
+        const bool traditional = where == "tw" || where == "hk" || where == "mo";
+        return traditional ? SystemLanguage::ChineseTraditional : SystemLanguage::ChineseSimplified;
+    }
+    const SystemLanguage found = SystemLanguageOfCode(code);
+    if (found == SystemLanguage::Unknown) {
+        return std::nullopt;
+    }
+    return found;
+}
+
 std::string_view Name(RuntimePlatform platform) {
     return kPlatforms.Name(platform);
 }

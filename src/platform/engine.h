@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -72,6 +73,11 @@ bool ParseSystemLanguage(std::string_view name, SystemLanguage& out);
 // The language of a lower-case ISO 639 code ("pt", "iw"); Unknown for one the
 // list has no entry for. Chinese ("zh") needs its country: not here.
 SystemLanguage SystemLanguageOfCode(std::string_view code);
+// The language of a locale as LANG gives it, in any case: a code ("de"), with
+// a country ("pt_BR", "pt-BR", "zh_TW"), a character set ("es_ES.UTF-8") or a
+// modifier ("sr_RS@latin"). Nothing for anything else, or for a language the
+// list has no entry for.
+std::optional<SystemLanguage> SystemLanguageOfLocale(std::string_view locale);
 std::string_view Name(RuntimePlatform platform);
 bool ParseRuntimePlatform(std::string_view name, RuntimePlatform& out);
 

@@ -52,14 +52,19 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"--video-seconds", "4000"}, "from 0 to 3600"},
         Refused{{"--services", "phone"}, "neither sim nor desktop"},
         Refused{{"--platform", "amiga"}, "Android, IPhonePlayer"},
-        // An unknown language lists the names, the display languages with their codes.
+        // An unknown language lists the languages with texts, and says that
+        // any other one the system can report is taken.
         Refused{{"--lang", "Klingon"},
-                "English (en), Russian (ru), Spanish (es), Portuguese (pt), "
-                "Arabic (ar), Afrikaans, Basque"},
-        Refused{{"--lang", "Klingon"}, "ChineseTraditional, Unknown"},
+                "--lang: unknown language \"Klingon\"; the app has texts in English (en), "
+                "Russian (ru), Spanish (es), Portuguese (pt) and Arabic (ar), each by its name, "
+                "code or locale"},
+        Refused{{"--lang", "xx_YY"},
+                "any other language the system can report (French, fr, "
+                "fr_FR) is taken too and shows English"},
+        Refused{{"--lang", "ar_"}, "unknown language \"ar_\""},
         Refused{{"--frobnicate"}, "unknown option --frobnicate"}));
 
-TEST(CommandLine, TakesLanguagesInAnyCaseAndByCode) {
+TEST(CommandLine, TakesLanguagesByNameCodeOrLocaleInAnyCase) {
     const std::vector<std::pair<std::string_view, platform::SystemLanguage>> cases = {
         {"russian", platform::SystemLanguage::Russian},
         {"ru", platform::SystemLanguage::Russian},
@@ -71,6 +76,16 @@ TEST(CommandLine, TakesLanguagesInAnyCaseAndByCode) {
         {"EN", platform::SystemLanguage::English},
         {"german", platform::SystemLanguage::German},
         {"unknown", platform::SystemLanguage::Unknown},
+        // Locales, as LANG has them, and the own names.
+        {"ar_EG", platform::SystemLanguage::Arabic},
+        {"pt-BR", platform::SystemLanguage::Portuguese},
+        {"es_ES.UTF-8", platform::SystemLanguage::Spanish},
+        {"RU_ru", platform::SystemLanguage::Russian},
+        {"fr", platform::SystemLanguage::French},
+        {"French", platform::SystemLanguage::French},
+        {"zh_TW", platform::SystemLanguage::ChineseTraditional},
+        {"Русский", platform::SystemLanguage::Russian},
+        {"العربية", platform::SystemLanguage::Arabic},
     };
     for (const auto& [name, language] : cases) {
         const auto parsed = Parse({"--lang", name});

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 
@@ -62,6 +63,38 @@ TEST(SystemLanguageOfCode, KnowsOldCodesAndRefusesOthers) {
     EXPECT_EQ(platform::SystemLanguageOfCode("zh"), SystemLanguage::Unknown);
     EXPECT_EQ(platform::SystemLanguageOfCode(""), SystemLanguage::Unknown);
     EXPECT_EQ(platform::SystemLanguageOfCode("xx"), SystemLanguage::Unknown);
+}
+
+// Locales as LANG has them; the rest of the text is no language.
+TEST(SystemLanguageOfLocale, TakesTheFormsOfLangInAnyCase) {
+    struct Case {
+        const char* locale;
+        std::optional<SystemLanguage> language;
+    };
+    for (const Case& c : {
+             Case{"ar_EG", SystemLanguage::Arabic},
+             Case{"pt-BR", SystemLanguage::Portuguese},
+             Case{"es_ES.UTF-8", SystemLanguage::Spanish},
+             Case{"RU_ru.utf8", SystemLanguage::Russian},
+             Case{"sr_RS@latin", SystemLanguage::SerboCroatian},
+             Case{"es-419", SystemLanguage::Spanish},
+             Case{"de", SystemLanguage::German},
+             Case{"fr_FR", SystemLanguage::French},
+             Case{"zh_TW.UTF-8", SystemLanguage::ChineseTraditional},
+             Case{"zh-hk", SystemLanguage::ChineseTraditional},
+             Case{"zh_CN", SystemLanguage::ChineseSimplified},
+             Case{"zh", SystemLanguage::ChineseSimplified},
+             Case{"C.UTF-8", std::nullopt},
+             Case{"POSIX", std::nullopt},
+             Case{"xx_YY", std::nullopt},
+             Case{"tlh", std::nullopt},
+             Case{"en_", std::nullopt},
+             Case{"en_USA", std::nullopt},
+             Case{"e1", std::nullopt},
+             Case{"", std::nullopt},
+         }) {
+        EXPECT_EQ(platform::SystemLanguageOfLocale(c.locale), c.language) << c.locale;
+    }
 }
 
 }  // namespace

@@ -192,6 +192,9 @@ bool DesktopHost::Open() {
     engine_->SetPlatform(options_.platform.value_or(platform::RuntimePlatform::Android));
     engine_->SetSystemLanguage(options_.language.value_or(DesktopLanguage()));
     engine_->SetDisplayLanguageRule(options_.build.displayLanguage);
+    if (const auto note = LanguageNote(engine_->systemLanguage(), engine_->displayLanguage())) {
+        engine_->Log(*note);
+    }
     if (!raised.empty()) {
         engine_->Log(raised);
     }

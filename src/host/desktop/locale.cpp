@@ -4,19 +4,29 @@
 
 #include <string>
 
+#include "platform/languages.h"
+
 namespace desktop {
 
 platform::SystemLanguage LanguageFromLocale(std::string_view language, std::string_view country) {
-    using L = platform::SystemLanguage;
-    std::string code;
-    for (char c : language) {
-        code += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    std::string locale(language);
+    if (!country.empty()) {
+        locale += "_" + std::string(country);
     }
-    if (code == "zh") {
-        const bool traditional = country == "TW" || country == "HK" || country == "MO";
-        return traditional ? L::ChineseTraditional : L::ChineseSimplified;
+    return platform::SystemLanguageOfLocale(locale).value_or(platform::SystemLanguage::Unknown);
+}
+
+std::optional<std::string> LanguageNote(platform::SystemLanguage system,
+                                        platform::SystemLanguage displayed) {
+    if (system == displayed) {
+        return std::nullopt;
     }
-    return platform::SystemLanguageOfCode(code);
+    const std::string shown(platform::RowOf(displayed).englishName);
+    if (system == platform::SystemLanguage::Unknown) {
+        return "System language undetermined: " + shown + " is shown";
+    }
+    return "System language " + std::string(platform::Name(system)) +
+           ": the app has no texts in it, " + shown + " is shown";
 }
 
 platform::SystemLanguage DesktopLanguage() {

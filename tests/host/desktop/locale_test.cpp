@@ -38,6 +38,16 @@ INSTANTIATE_TEST_SUITE_P(Codes, LanguageFromLocale,
                                          LocaleCase{"tlh", "", SystemLanguage::Unknown},
                                          LocaleCase{"", "", SystemLanguage::Unknown}));
 
+TEST(LanguageNote, SaysWhenALanguageIsShownInAnother) {
+    EXPECT_EQ(desktop::LanguageNote(SystemLanguage::French, SystemLanguage::English),
+              "System language French: the app has no texts in it, English is shown");
+    EXPECT_EQ(desktop::LanguageNote(SystemLanguage::Unknown, SystemLanguage::English),
+              "System language undetermined: English is shown");
+    EXPECT_EQ(desktop::LanguageNote(SystemLanguage::Arabic, SystemLanguage::Arabic), std::nullopt);
+    EXPECT_EQ(desktop::LanguageNote(SystemLanguage::English, SystemLanguage::English),
+              std::nullopt);
+}
+
 TEST(DesktopLanguage, IsUndeterminedUnderTheCLocale) {
     const char* saved = std::getenv("LANG");
     const std::string before = saved != nullptr ? saved : "";
