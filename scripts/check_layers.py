@@ -8,7 +8,7 @@ docs/architecture.md:
     platform <- scripts (config menu install skins startup rating analytics)
     platform <- engine <- hosts (host/sim, host/desktop, ...)
     platform <- host/common <- host/standins <- host/desktop
-    contentrules (the rules outside content is held to) <- hosts, app, tools
+    platform <- contentrules (the rules outside content is held to) <- hosts, app, tools
     app (src/app) knows everything
 
 A script folder includes another only through the headers listed for that
@@ -38,7 +38,7 @@ SCRIPTS = ("config", "menu", "install", "skins", "startup", "rating", "analytics
 # Layer of a folder (a path under src/, or tests/ mirroring it) -> what it may include.
 ALLOWED = {
     "platform": {"platform"},
-    "contentrules": {"contentrules"},
+    "contentrules": {"platform", "contentrules"},
     "scripts": {"platform", "scripts"},
     "engine": {"platform", "engine"},
     "host/common": {"platform", "host/common", "contentrules"},

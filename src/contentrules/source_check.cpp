@@ -14,70 +14,17 @@
 #include "contentrules/picture_limits.h"
 #include "contentrules/png_pixels.h"
 #include "contentrules/skin_picture.h"
+#include "platform/languages.h"
 
 namespace contentcheck {
 
-const std::array<std::string_view, 59> kRecordFields = {
-    "ButtonColor",
-    "TitleColor",
-    "LoadingBarColor",
-    "LoadingBack",
-    "ModName1",
-    "ModName2",
-    "ModName3",
-    "ModName4",
-    "TESTADS",
-    "ModName1EN",
-    "ModName1RU",
-    "ModName1ESP",
-    "ModName1POR",
-    "ModName1ARA",
-    "ModName2EN",
-    "ModName2RU",
-    "ModName2ESP",
-    "ModName2POR",
-    "ModName2ARA",
-    "ModName3EN",
-    "ModName3RU",
-    "ModName3ESP",
-    "ModName3POR",
-    "ModName3ARA",
-    "ModName4EN",
-    "ModName4RU",
-    "ModName4ESP",
-    "ModName4POR",
-    "ModName4ARA",
-    "AboutModeEN1",
-    "AboutModeRU1",
-    "AboutModeSpanish1",
-    "AboutModePortuguese1",
-    "AboutModeArabic1",
-    "AboutModeEN2",
-    "AboutModeRU2",
-    "AboutModeSpanish2",
-    "AboutModePortuguese2",
-    "AboutModeArabic2",
-    "AboutModeEN3",
-    "AboutModeRU3",
-    "AboutModeSpanish3",
-    "AboutModePortuguese3",
-    "AboutModeArabic3",
-    "AboutModeEN4",
-    "AboutModeRU4",
-    "AboutModeSpanish4",
-    "AboutModePortuguese4",
-    "AboutModeArabic4",
-    "FileName1",
-    "FileName2",
-    "FileName3",
-    "FileName4",
-    "Skin1",
-    "Skin2",
-    "Skin3",
-    "Skin4",
-    "Skin5",
-    "Skin6",
+namespace {
+constexpr std::string_view kFields[] = {
+#include "record_fields.inc"
 };
+}  // namespace
+
+const std::span<const std::string_view> kRecordFields{kFields};
 
 std::string Format(const Finding& f) {
     return f.where + ": " + f.what;
@@ -214,14 +161,17 @@ std::optional<json> CheckRecordDoc(std::string_view bytes, const std::string& fi
               std::string(k) + " \"" + text(k) + "\" is not a colour such as \"#3ACB1C\"");
         }
     }
-    static constexpr const char* kLanguages[] = {"EN", "RU", "Spanish", "Portuguese", "Arabic"};
     for (int n = 1; n <= 4; ++n) {
         const std::string name = "ModName" + std::to_string(n) + "EN";
         if (present(name) && text(name).find_first_not_of(' ') == std::string::npos) {
             r(where + name, name + " is empty: it is the add-on's name in every language");
         }
-        for (const char* language : kLanguages) {
-            const std::string about = std::string("AboutMode") + language + std::to_string(n);
+        // The descriptions of add-on N, one per language: AboutMode<language>N.
+        for (const std::string_view field : kRecordFields) {
+            const std::string about(field);
+            if (!about.starts_with("AboutMode") || !about.ends_with(std::to_string(n))) {
+                continue;
+            }
             if (present(about) && text(about).find_first_not_of(' ') == std::string::npos) {
                 r(where + about, about + " is empty: the detail page shows it");
             }
@@ -553,6 +503,15 @@ std::map<int, int> CheckExpressPages(std::string_view text, const std::string& f
 
 // "title": the catalogue's own words, its title's two lines in every display
 // language, which the scene generator writes into the splash and the menu.
+// "\"en\": ..., \"ru\": ...": a title line's texts, one per display language.
+std::string TitleCodes() {
+    std::string s;
+    for (const platform::LanguageRow& row : platform::kDisplayLanguages) {
+        s += (s.empty() ? "\"" : ", \"") + std::string(row.code) + "\": ...";
+    }
+    return s;
+}
+
 void CheckTitle(std::string_view text, const std::string& file, Report& r) {
     std::vector<Finding> ignored;
     Report quiet(ignored);
@@ -562,16 +521,16 @@ void CheckTitle(std::string_view text, const std::string& file, Report& r) {
     }
     const auto title = doc->find("title");
     if (title == doc->end() || !title->is_object()) {
-        r(file + ": /title",
-          "is missing: give the catalogue's title as {\"line1\": {\"en\": ..., \"ru\": ..., "
-          "\"es\": ..., \"pt\": ..., \"ar\": ...}, \"line2\": {...}} (the splash and the menu "
-          "show it)");
+        r(file + ": /title", "is missing: give the catalogue's title as {\"line1\": {" +
+                                 TitleCodes() +
+                                 "}, \"line2\": {...}} (the splash and the menu show it)");
         return;
     }
     for (const char* line : {"line1", "line2"}) {
         const auto texts = title->find(line);
         std::string missing;
-        for (const char* language : {"en", "ru", "es", "pt", "ar"}) {
+        for (const platform::LanguageRow& row : platform::kDisplayLanguages) {
+            const std::string language(row.code);
             const bool given =
                 texts != title->end() && texts->is_object() && texts->contains(language) &&
                 (*texts)[language].is_string() &&

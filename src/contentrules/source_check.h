@@ -7,6 +7,7 @@
 #include <array>
 #include <filesystem>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +23,7 @@ std::string Format(const Finding& f);
 
 // The fields catalogue.json holds, in the record's declaration order (the
 // privacy address and the ad key are build settings).
-extern const std::array<std::string_view, 59> kRecordFields;
+extern const std::span<const std::string_view> kRecordFields;
 
 struct SourceReport {
     std::vector<Finding> findings;

@@ -76,6 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Edit(c / kRecord, [](json& j) { j["record"]["AboutModeRU2"] = ""; });
                 },
                 "catalogue.json: /record/AboutModeRU2: AboutModeRU2 is empty"},
+        Mistake{"blank_description_of_the_last_language",
+                [](const fs::path& c) {
+                    Edit(c / kRecord, [](json& j) { j["record"]["AboutModeArabic4"] = "  "; });
+                },
+                "catalogue.json: /record/AboutModeArabic4: AboutModeArabic4 is empty"},
         Mistake{"pack_without_icon",
                 [](const fs::path& c) { fs::remove(c / "packs/addon4/pack_icon.png.gen.json"); },
                 "packs/addon4/manifest.json: no pack_icon.png beside it"},
@@ -111,7 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "is the file name of FileName1 too: give every archive a file name of its own\n"},
         Mistake{"title_left_out",
                 [](const fs::path& c) { Edit(c / kRecord, [](json& j) { j.erase("title"); }); },
-                "catalogue.json: /title: is missing: give the catalogue's title"},
+                "catalogue.json: /title: is missing: give the catalogue's title as {\"line1\": "
+                "{\"en\": ..., \"ru\": ..., \"es\": ..., \"pt\": ..., \"ar\": ...}, \"line2\": "
+                "{...}} (the splash and the menu show it)\n"},
         Mistake{"title_without_a_language",
                 [](const fs::path& c) {
                     Edit(c / kRecord, [](json& j) {
