@@ -28,6 +28,7 @@ void declare(Scope& s, const json& uuid, const Entry& e, const std::string& wher
     std::string key = lower(uuid.get_ref<const std::string&>());
     auto [it, fresh] = s.catalogue.declared.emplace(key, s.findings.where(e) + " " + where);
     if (!fresh) {
+        s.top.uuid_clash = true;
         s.findings.fault(e, where + ": UUID " + key +
                                 " is declared twice (every pack and module needs a UUID of its "
                                 "own, a behaviour pack and its resource pack too); it was first "
@@ -220,8 +221,10 @@ std::optional<Pack> check_manifest(Scope& s, const std::string& root, const Entr
         if (!h.contains("name") || !h["name"].is_string() ||
             h["name"].get_ref<const std::string&>().empty()) {
             missing("/header/name", "a non-empty string");
-        } else {
-            pack.name = "pack \"" + h["name"].get<std::string>() + "\"";
+        } else if (const auto& name = h["name"].get_ref<const std::string&>();
+                   name != "pack.name") {
+            // "pack.name" is a key of the pack's texts, no name to show
+            pack.name = "pack \"" + name + "\"";
         }
         if (!h.contains("description")) {
             if (!skins) {
@@ -331,6 +334,9 @@ void end_top_file(TopFile& top, std::vector<Fault>& faults, std::vector<Fault>& 
     };
     for (const auto& d : top.dependencies) {
         const auto held = top.packs.find(d.uuid);
+        if (held == top.packs.end() && top.uuid_clash) {
+            continue;
+        }
         if (held == top.packs.end()) {
             if (auto module = top.modules.find(d.uuid); module != top.modules.end()) {
                 faults.push_back(place(d.at, "/uuid " + d.uuid + " is a module's uuid in " +

@@ -59,6 +59,9 @@ struct TopFile {
     };
     std::vector<TextureReference> references;
     std::optional<std::array<int, 3>> engine;  // the highest min_engine_version
+    // A UUID of this file declared twice: which pack a dependency meant is
+    // then unknown, and its fault would only follow from that one.
+    bool uuid_clash = false;
 };
 
 // What a whole checker knows across its files.

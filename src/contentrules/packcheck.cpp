@@ -99,9 +99,11 @@ void Checker::run(const std::string& file, const std::string& shown_name,
     }
     // A name that does not fit what the files hold is the one fault: every
     // other would follow from reading them as the wrong kind.
-    // An add-on's stray root manifest is named as that, below.
+    // In an add-on archive, a stray root manifest is named as that, below;
+    // a source folder the record names is zipped under the name given.
     if (const auto shape = files.shape();
-        shape && *shape != kind && !(kind == Kind::addon && *shape == Kind::pack)) {
+        shape && *shape != kind &&
+        !(kind == Kind::addon && *shape == Kind::pack && named_by.empty())) {
         const std::string fix =
             std::string("end it in ") + extension_of(*shape) + ", not " + extension_of(kind);
         findings.fault(named_by.empty()

@@ -66,6 +66,15 @@ void check_script_module(Scope& s, const Pack& pack, const json& module, const s
         return;
     }
     const std::string path = entry->get<std::string>();
+    if (path.find('\\') != std::string::npos) {
+        std::string fixed = path;
+        std::replace(fixed.begin(), fixed.end(), '\\', '/');
+        s.findings.fault(e, field + "/entry \"" + path +
+                                "\" parts its folders with \\: the game "
+                                "takes /, as in \"" +
+                                fixed + "\"");
+        return;
+    }
     if (unsafe_name(path) || s.files.find(pack.root + path) == nullptr) {
         s.findings.fault(e, field + "/entry \"" + path + "\" is no file of " + pack.name +
                                 " (looked for " + pack.root + path +

@@ -129,6 +129,9 @@ void check_skin_pack(Scope& s, const Pack& pack) {
             }
             continue;
         }
+        if (!picture->picture && !picture->source.empty()) {
+            continue;  // reading the folder has said it is no PNG
+        }
         const auto read = contentrules::ReadSkinPicture(picture->bytes);
         if (read.fault) {
             s.findings.fault(*picture, *read.fault);

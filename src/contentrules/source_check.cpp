@@ -217,6 +217,15 @@ bool PackFolderSound(const fs::path& folder, std::uintmax_t& bytes, Report& r) {
     return listing.faults.empty();
 }
 
+// A name of the kind a pack source folder shows, as the draft names one.
+std::string FolderKindName(const fs::path& folder, const std::string& key) {
+    std::error_code ec;
+    if (fs::exists(folder / "level.dat", ec) || fs::exists(folder / "level.dat.gen.json", ec)) {
+        return key + ".mcworld";
+    }
+    return key + (fs::exists(folder / "manifest.json", ec) ? ".mcpack" : ".mcaddon");
+}
+
 void CheckPacks(const fs::path& content, const json& rec, Report& r, SourceReport& report) {
     packcheck::Checker checker;
     std::map<std::string, std::string> names;  // file name -> the field that gave it first
@@ -239,6 +248,8 @@ void CheckPacks(const fs::path& content, const json& rec, Report& r, SourceRepor
             r((content / "catalogue.json").string() + ": /record/" + key,
               key + " \"" + name + "\" is the file name of " + it->second +
                   " too: give every archive a file name of its own");
+            // Its own faults still count, but none of reading it by another's name.
+            name = FolderKindName(folder, key);
         }
         if (!PackFolderSound(folder, bytes, r)) {
             continue;

@@ -241,6 +241,11 @@ INSTANTIATE_TEST_SUITE_P(
              "as a beta only"},
         Case{"entry_file_missing", "bees.mcaddon", changed(addon(), "bp/scripts/main.js", ""),
              "/modules/1/entry \"scripts/main.js\" is no file of pack \"Pack data\""},
+        Case{"entry_with_a_backslash", "bees.mcaddon",
+             changed(addon(), "bp/manifest.json",
+                     with(behaviour(), "/modules/1/entry", "scripts\\main.js").dump()),
+             "/modules/1/entry \"scripts\\main.js\" parts its folders with \\: the game takes /, "
+             "as in \"scripts/main.js\""},
         Case{"script_language_wrong", "bees.mcaddon",
              changed(addon(), "bp/manifest.json",
                      with(behaviour(), "/modules/1/language", "typescript").dump()),
@@ -260,6 +265,11 @@ INSTANTIATE_TEST_SUITE_P(
              changed(addon(), "bp/manifest.json",
                      with(behaviour(), "/dependencies/0/uuid", kRpRes).dump()),
              "is a module's uuid in pack \"Pack resources\": name the pack by its /header/uuid"},
+        // The dependency on the resource pack's old uuid follows from this one.
+        Case{"behaviour_and_resource_pack_share_a_uuid", "bees.mcaddon",
+             changed(addon(), "rp/manifest.json",
+                     with(manifest(kRp, kRpRes, "resources"), "/header/uuid", kBp).dump()),
+             "/header/uuid: UUID 11111111-1111-4111-8111-111111111111 is declared twice"},
         Case{"entity_texture_missing", "bees.mcaddon",
              changed(addon(), "rp/textures/entity/bee.png", ""),
              "client entity bees:bee's texture \"default\" is textures/entity/bee, in none of the "
@@ -277,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"skin_pack_without_skins_json", "skins.mcpack", changed(skin_pack(), "skins.json", ""),
              "no skins.json is beside it"},
         Case{"skin_texture_missing", "skins.mcpack", changed(skin_pack(), "worker.png", ""),
-             "/skins/0/texture \"worker.png\" is no file of pack \"pack.name\""},
+             "/skins/0/texture \"worker.png\" is no file of the pack (looked for worker.png)"},
         Case{"skin_texture_no_skin_size", "skins.mcpack",
              changed(skin_pack(), "worker.png", png(50, 50)),
              "worker.png: is 50 x 50: a skin is 64 x 64"},
@@ -394,6 +404,26 @@ TEST(PackRulesFolder, FolderAndArchiveAgree) {
               from_archive.faults()[0].message);
     ASSERT_EQ(from_folder.warnings().size(), 1u) << all(from_folder.warnings());
     ASSERT_EQ(from_archive.warnings().size(), 1u) << all(from_archive.warnings());
+    std::filesystem::remove_all(dir);
+}
+
+// A skin pack's texture that is no PNG, from a folder: reading the folder
+// says so once, and the skin rules do not say it again.
+TEST(PackRulesFolder, SkinTextureThatIsNoPngIsOneFault) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("pack-rules-skin-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    for (const auto& [name, text] : changed(skin_pack(), "worker.png", "GIF89a")) {
+        std::filesystem::create_directories((dir / name).parent_path());
+        std::ofstream(dir / name, std::ios::binary) << text;
+    }
+    packcheck::Checker checker;
+
+    checker.check_folder(dir, "skins.mcpack");
+
+    ASSERT_EQ(checker.faults().size(), 1u) << all(checker.faults());
+    EXPECT_EQ(packcheck::format(checker.faults()[0]),
+              (dir / "worker.png").string() + ": is not a PNG picture");
     std::filesystem::remove_all(dir);
 }
 

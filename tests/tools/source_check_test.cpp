@@ -107,6 +107,13 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 "packs/addon3: FileName3 \"3Kit.mcpack\" names a world (level.dat is at the "
                 "folder root): end it in .mcworld, not .mcpack\n"},
+        Mistake{"pack_named_as_an_add_on",
+                [](const fs::path& c) {
+                    Edit(c / kRecord,
+                         [](json& j) { j["record"]["FileName4"] = "4Dungeon.mcaddon"; });
+                },
+                "packs/addon4: FileName4 \"4Dungeon.mcaddon\" names a pack (manifest.json is at "
+                "the folder root): end it in .mcpack, not .mcaddon\n"},
         Mistake{"two_archives_one_file_name",
                 [](const fs::path& c) {
                     Edit(c / kRecord,
