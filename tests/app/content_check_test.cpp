@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -146,3 +148,29 @@ TEST(ContentCheck, ARecordOrSceneWithBytesAfterANulIsRefused) {
     EXPECT_THAT(Check(R"({"record": {}})", R"({"nodes": []})"s + '\0' + "junk"),
                 HasSubstr("scenes/0-start.json: byte 14: not valid JSON: a NUL byte"));
 }
+
+namespace {
+
+// What the game takes with a warning is said as one, and counts as no fault:
+// the check passes the folder, as the build does.
+TEST(ContentCheck, AWarningIsSaidAndPassed) {
+    testsupport::TempFolder dir("content-check-warning");
+    std::filesystem::copy(CATALOGUE_CONTENT, dir.path(), std::filesystem::copy_options::recursive);
+    const auto manifest = std::filesystem::path(dir.path()) / "packs/addon4/manifest.json";
+    std::string text;
+    {
+        std::ifstream in(manifest, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::ofstream(manifest, std::ios::binary) << "\xEF\xBB\xBF" << text;
+    std::ostringstream out;
+
+    const int errors = CheckContent(dir.path(), testsupport::AppRegistry(), out);
+
+    EXPECT_EQ(errors, 0) << out.str();
+    EXPECT_THAT(out.str(), HasSubstr("warning: " + manifest.string() +
+                                     ": the manifest starts with a byte-order mark, which some "
+                                     "tools refuse"));
+}
+
+}  // namespace
