@@ -5,6 +5,8 @@
 # scenarios and fixtures and the packaged archives of build/default; a crash
 # is saved in build/fuzz/artifacts/NAME/ and fails the run (copy it into
 # tests/fuzz/regressions/NAME/ once fixed, so the normal builds replay it).
+# Then the draft reads 100 seeded mutations of the trial archives, at most
+# SECONDS long (tests/fuzz/draft_mutations.py).
 #   ./scripts/fuzz.sh 600 4     # ten minutes each, on four cores
 set -eu
 cd "$(dirname "$0")/.."
@@ -69,4 +71,7 @@ for name in $targets; do
         failed=1
     fi
 done
+# The draft's archive reading: a bounded, seeded mutation run (about 10 s).
+python3 tests/fuzz/draft_mutations.py "$out/draft" --seed 1 --runs 100 --seconds "$seconds" ||
+    failed=1
 exit "$failed"
