@@ -12,5 +12,6 @@ export WINEPREFIX="${WINEPREFIX:-$root/build/windows-deps/wine}"
 export WINEDEBUG="${WINEDEBUG:--all}"
 # No Mono or Gecko to offer to install: a headless run must never wait.
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
-export WINEPATH="$prefix/bin;/usr/x86_64-w64-mingw32/lib;/usr/lib/gcc/x86_64-w64-mingw32/12-posix"
+# CATALOGUE_WINEPATH="" runs a program with only what lies beside it (the package).
+export WINEPATH="${CATALOGUE_WINEPATH-$prefix/bin;/usr/x86_64-w64-mingw32/lib;/usr/lib/gcc/x86_64-w64-mingw32/12-posix}"
 exec /usr/lib/wine/wine64 "$@"

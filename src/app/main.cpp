@@ -13,6 +13,8 @@
 #include "app/register_scripts.h"
 #include "host/sim/scenario.h"
 #include "host/sim/sim_host.h"
+#include "platform/path_text.h"
+
 #ifdef CATALOGUE_HAS_DESKTOP
 #include "app/desktop/caption_fit.h"
 #include "app/desktop/shot_command.h"
@@ -42,10 +44,20 @@ struct Common {
 
 Common ReadCommon(const app::Options& o, const std::filesystem::path& exeDir) {
     Common c;
-    c.content = o.content.empty() ? std::filesystem::path(CATALOGUE_DEFAULT_CONTENT)
-                                  : std::filesystem::path(o.content);
+    if (!o.content.empty()) {
+        c.content = platform::PathFromUtf8(o.content);
+    } else {
+        // A package unpacked elsewhere carries its content folder beside the
+        // app; a build runs from the source tree's.
+        std::error_code ec;
+        const auto beside = exeDir / "content";
+        c.content = !std::filesystem::exists(CATALOGUE_DEFAULT_CONTENT, ec) &&
+                            std::filesystem::exists(beside / "catalogue.json", ec)
+                        ? beside
+                        : std::filesystem::path(CATALOGUE_DEFAULT_CONTENT);
+    }
     if (!o.packaged.empty()) {
-        c.packaged = o.packaged;
+        c.packaged = platform::PathFromUtf8(o.packaged);
     } else {
         // The shipped content's files sit beside the app; another folder's in it.
         c.packaged = o.content.empty() ? exeDir / "packaged" : c.content / "packaged";

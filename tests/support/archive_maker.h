@@ -60,7 +60,9 @@ inline std::vector<std::uint8_t> zip_bytes(
 // Every entry's bytes from a zip file, in archive order.
 inline Entries read_zip(const std::filesystem::path& path) {
     int err = 0;
-    zip_t* z = zip_open(path.c_str(), ZIP_RDONLY, &err);
+    // libzip takes UTF-8 names on every system.
+    const std::u8string name = path.u8string();
+    zip_t* z = zip_open(std::string(name.begin(), name.end()).c_str(), ZIP_RDONLY, &err);
     if (z == nullptr) {
         throw std::runtime_error("cannot open " + path.string());
     }

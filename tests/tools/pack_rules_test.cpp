@@ -37,8 +37,12 @@ std::string png(int w, int h, double alpha = 1.0) {
     const auto file = std::filesystem::temp_directory_path() /
                       ("pack-rules-" + std::to_string(::getpid()) + ".png");
     picgen::save_png(picgen::Canvas(w, h, {0.4, 0.3, 0.2, alpha}), file);
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    {
+        // Closed before the removal: Windows removes no file that is open.
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     std::filesystem::remove(file);
     return bytes;
 }
@@ -399,7 +403,7 @@ TEST(PackRulesFolder, FolderAndArchiveAgree) {
 
     ASSERT_EQ(from_folder.faults().size(), 1u) << all(from_folder.faults());
     ASSERT_EQ(from_archive.faults().size(), 1u) << all(from_archive.faults());
-    EXPECT_EQ(from_folder.faults()[0].file, (dir / "bp/manifest.json").string());
+    EXPECT_EQ(from_folder.faults()[0].file, (dir / "bp" / "manifest.json").string());
     EXPECT_EQ("bp/manifest.json: " + from_folder.faults()[0].message,
               from_archive.faults()[0].message);
     ASSERT_EQ(from_folder.warnings().size(), 1u) << all(from_folder.warnings());

@@ -3,6 +3,7 @@
 // (.mcstructure):
 //   {"storage_version": 10, "root": {"LevelName:string": "...", ...}}
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -38,8 +39,12 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
-        if (std::rename(tmp.c_str(), argv[2]) != 0) {
-            std::cerr << "nbtgen: cannot rename " << tmp << " to " << argv[2] << "\n";
+        // Replaces an older output on every system (std::rename does not on Windows).
+        std::error_code ec;
+        std::filesystem::rename(tmp, argv[2], ec);
+        if (ec) {
+            std::cerr << "nbtgen: cannot rename " << tmp << " to " << argv[2] << ": "
+                      << ec.message() << "\n";
             return 1;
         }
     } catch (const std::exception& e) {

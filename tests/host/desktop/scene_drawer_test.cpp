@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/scene_loader.h"
+#include "platform/path_text.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -56,7 +57,7 @@ void SavePicture(const std::filesystem::path& file, int w, int h, bool alpha) {
             std::memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4, &v, 4);
         }
     }
-    ASSERT_EQ(IMG_SavePNG(s, file.c_str()), 0);
+    ASSERT_EQ(IMG_SavePNG(s, platform::Utf8Path(file).c_str()), 0);
     SDL_FreeSurface(s);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/scene_loader.h"
 #include "host/desktop/offscreen.h"
 #include "host/desktop/png_file.h"
+#include "platform/path_text.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -61,7 +62,7 @@ protected:
         SDL_Rect right{4, 0, 4, 8};
         SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 255, 0, 0, 255));
         SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 0, 255, 255));
-        ASSERT_EQ(IMG_SavePNG(s, (folder_.dir() / "halves.png").c_str()), 0);
+        ASSERT_EQ(IMG_SavePNG(s, platform::Utf8Path(folder_.dir() / "halves.png").c_str()), 0);
         SDL_FreeSurface(s);
 
         platform::ScriptRegistry registry;
@@ -173,7 +174,7 @@ TEST_F(Screenshot, IsWrittenAsAPng) {
 
     ASSERT_EQ(renderer_->SavePng(file), std::nullopt);
 
-    SDL_Surface* back = IMG_Load(file.c_str());
+    SDL_Surface* back = IMG_Load(platform::Utf8Path(file).c_str());
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->w, 540);
     EXPECT_EQ(back->h, 960);
@@ -193,7 +194,7 @@ namespace {
 
 // What a PNG file decodes to, as 32-bit ARGB words.
 std::vector<Uint32> Decoded(const std::filesystem::path& file, int& width, int& height) {
-    SDL_Surface* loaded = IMG_Load(file.c_str());
+    SDL_Surface* loaded = IMG_Load(platform::Utf8Path(file).c_str());
     EXPECT_NE(loaded, nullptr) << IMG_GetError();
     if (loaded == nullptr) {
         return {};

@@ -11,6 +11,7 @@
 #include "host/desktop/caption.h"
 #include "host/desktop/text_renderer.h"
 #include "host/standins/phrases.h"
+#include "platform/path_text.h"
 #include "support/app_host.h"
 
 namespace {
@@ -59,7 +60,8 @@ TEST_F(ShippedCaptions, FitTheirBoxesInEveryLanguage) {
               SystemLanguage::Portuguese, SystemLanguage::Arabic}) {
             for (const auto& entry : std::filesystem::directory_iterator(
                      std::filesystem::path(CATALOGUE_CONTENT) / "scenes")) {
-                const auto scene = engine::LoadSceneFile(entry.path(), registry, language);
+                const auto scene =
+                    engine::LoadSceneFile(platform::Utf8Path(entry.path()), registry, language);
                 for (const platform::Node* n : scene->NodesInOrder()) {
                     if (!n->label || n->label->text.empty()) {
                         continue;
@@ -113,8 +115,8 @@ TEST_F(ShippedCaptions, NoCharacterLacksItsGlyphInAnyLanguage) {
               SystemLanguage::Portuguese, SystemLanguage::Arabic}) {
             for (const auto& entry : std::filesystem::directory_iterator(
                      std::filesystem::path(CATALOGUE_CONTENT) / "scenes")) {
-                const auto scene =
-                    engine::LoadSceneFile(entry.path(), testsupport::AppRegistry(), language);
+                const auto scene = engine::LoadSceneFile(platform::Utf8Path(entry.path()),
+                                                         testsupport::AppRegistry(), language);
                 for (const platform::Node* n : scene->NodesInOrder()) {
                     if (n->label && !n->label->text.empty()) {
                         check(language, entry.path().filename().string() + " " + n->id(),

@@ -1,0 +1,26 @@
+#!/bin/sh
+# The Windows leg: cross-builds the app, its tools and its tests for Windows
+# (the libraries from scripts/windows-deps.sh), runs the unit tests, the
+# scenarios and the storyboard under wine, headless, and starts the zip a
+# Windows user gets (build/windows/catalogue-windows.zip) under wine and
+# Xvfb. Where the Linux build is there (build/default, as scripts/test.sh
+# leaves it), each storyboard picture must be its picture byte for byte.
+#
+#   scripts/windows-test.sh        (JOBS=N sets the parallel jobs)
+set -eu
+cd "$(dirname "$0")/.."
+jobs="${JOBS:-$(nproc)}"
+start=$(date +%s)
+
+JOBS="$jobs" ./scripts/windows-deps.sh
+linux=""
+if [ -x build/default/catalogue ]; then
+    linux="-DCATALOGUE_LINUX_BUILD=$PWD/build/default"
+fi
+# shellcheck disable=SC2086
+cmake -B build/windows -G Ninja --toolchain cmake/mingw-w64-x86_64.cmake \
+    -DCMAKE_BUILD_TYPE=Release $linux >build/windows-configure.log ||
+    { cat build/windows-configure.log >&2; exit 1; }
+cmake --build build/windows -j "$jobs"
+(cd build/windows && ctest -j "$jobs" --output-on-failure --timeout 240)
+echo "windows-test.sh: $(($(date +%s) - start)) s"
