@@ -69,12 +69,12 @@ function(_packs_check_limits source)
 endfunction()
 
 # Whether every name a pack's files give can be carried by CMake's lists and
-# by Ninja: a ';' splits a name in two, and a control character breaks the
+# by Ninja: a ';' splits a name in two, and a control character or a '|' breaks the
 # build file. The check names each such file.
 function(_packs_names_carried out source files)
     string(ASCII 9 10 13 _controls)
     foreach(rel IN LISTS files)
-        if(NOT EXISTS "${source}/${rel}" OR rel MATCHES "[${_controls}]")
+        if(NOT EXISTS "${source}/${rel}" OR rel MATCHES "[|${_controls}]")
             set(${out} FALSE PARENT_SCOPE)
             return()
         endif()
@@ -88,7 +88,7 @@ function(_packs_carried_only out)
     string(ASCII 9 10 13 _controls)
     set(kept "")
     foreach(f IN LISTS ARGN)
-        if(EXISTS "${f}" AND NOT f MATCHES "[${_controls}]")
+        if(EXISTS "${f}" AND NOT f MATCHES "[|${_controls}]")
             list(APPEND kept "${f}")
         endif()
     endforeach()
@@ -102,6 +102,11 @@ function(_packs_check_name what name)
     if(name STREQUAL "" OR name MATCHES "[/\\\\;${controls}]" OR name STREQUAL "." OR
        name STREQUAL "..")
         message(FATAL_ERROR "catalogue.json: ${what} \"${name}\" is not a plain file name")
+    endif()
+    # What Windows and Android cannot store, and Ninja cannot carry ('|').
+    if(name MATCHES "[:*?\"<>|]")
+        message(FATAL_ERROR "catalogue.json: ${what} \"${name}\" holds one of : * ? \" < > |, "
+                            "which Windows and Android cannot store in a file name")
     endif()
 endfunction()
 

@@ -60,7 +60,7 @@ FolderListing ListPackFolder(const fs::path& folder, const PackLimits& limits) {
             }
             if (!Inside(target, root)) {
                 fault(path, "is a link to " + target.string() +
-                                ", outside the pack folder: put the file itself in the folder");
+                                ", outside the pack folder: copy what it names into the folder instead");
                 continue;
             }
             if (!fs::is_regular_file(target, link_ec)) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Configure and outside packs: a pack of more files than allowed is refused
 at once, naming its folder; a pack holding names the build's tools cannot
-carry (';', a newline) still gives a build file Ninja reads, whose first step,
-the check, names them.
+carry (';', a newline, '|') still gives a build file Ninja reads, whose first step,
+the check, names them; a record file name Ninja or Windows cannot carry is
+refused.
 
     configure_packs_test.py SOURCE_DIR WORK_DIR
 """
@@ -50,7 +51,7 @@ def main():
         failures.append("too many files: refused after %.1f s" % seconds)
 
     folder = content_copy("names")
-    for name in ("a;b.json", "new\nline.json"):
+    for name in ("a;b.json", "new\nline.json", "a|b.json"):
         with open(os.path.join(folder, "content", "packs", "addon1", "texts", name), "w") as f:
             f.write("{}")
     made, _ = configure(folder)
@@ -61,6 +62,19 @@ def main():
                              capture_output=True, text=True, errors="replace")
         if dry.returncode != 0:
             failures.append("names: ninja cannot read the build: " + (dry.stdout + dry.stderr)[-2000:])
+
+    folder = content_copy("record-name")
+    record = os.path.join(folder, "content", "catalogue.json")
+    with open(record, encoding="utf-8") as f:
+        catalogue = json.load(f)
+    catalogue["record"]["FileName2"] = "kit|chen.mcpack"
+    with open(record, "w", encoding="utf-8") as f:
+        json.dump(catalogue, f, ensure_ascii=False)
+    made, _ = configure(folder)
+    want = 'FileName2 "kit|chen.mcpack" holds one of'
+    if made.returncode == 0 or want not in " ".join(made.stderr.split()):
+        failures.append("record name: exit %d, wanted %r in:\n%s" % (made.returncode, want,
+                                                                     made.stderr[-2000:]))
 
     for f in failures:
         print("FAIL " + f)
