@@ -613,8 +613,20 @@ const nlohmann::json* PackFiles::json(const Entry& e) {
         return nullptr;
     }
     try {
-        // Comments are allowed: the game's own files carry them.
+        slot = nlohmann::json::parse(text.begin(), text.end(), nullptr, true, false);
+        return &*slot;
+    } catch (const nlohmann::json::parse_error&) {
+        // Comments may be what it fails on: taken with a warning, since the
+        // game documents nothing of them either way.
+    } catch (const nlohmann::json::exception& error) {
+        findings_.fault(e, std::string("is not valid JSON: ") + error.what());
+        return nullptr;
+    }
+    try {
         slot = nlohmann::json::parse(text.begin(), text.end(), nullptr, true, true);
+        findings_.warn(e,
+                       "holds comments (// or /* */), which JSON itself has not: some tools "
+                       "refuse the file; take them out to be sure");
     } catch (const nlohmann::json::exception& error) {
         // Not only parse_error: a number beyond a double ("1e400") is an out_of_range.
         findings_.fault(e, std::string("is not valid JSON: ") + error.what());

@@ -365,6 +365,10 @@ INSTANTIATE_TEST_SUITE_P(
                             "\xEF\xBB\xBF" + manifest(kRp, kRpRes, "resources").dump()),
                     "rp/manifest.json: the manifest starts with a byte-order mark, which some "
                     "tools refuse"},
+        WarningCase{"comments", "bees.mcaddon",
+                    changed(addon(), "rp/manifest.json",
+                            "/* the bees' looks */\n" + manifest(kRp, kRpRes, "resources").dump()),
+                    "rp/manifest.json: holds comments (// or /* */), which JSON itself has not"},
         WarningCase{"game_entity_with_a_texture_not_here", "bees.mcaddon",
                     [] {
                         Entries e = addon();
