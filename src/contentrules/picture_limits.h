@@ -37,7 +37,7 @@ inline constexpr PictureUse kDrawnByHost = PictureUse::Interface;
 
 // The bytes a header read looks at, at most: a JPEG's size may follow its
 // metadata segments.
-inline constexpr std::size_t kHeaderBytes = 256 * 1024;
+inline constexpr std::size_t kHeaderBytes = std::size_t{256} * 1024;
 
 struct Header {
     std::string format;  // "PNG" or "JPEG"
