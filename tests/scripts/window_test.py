@@ -331,7 +331,18 @@ def main():
                 check(not wrong, "on %s the screen shows %s (%s)" % (
                     where, what, "rows %d to %d differ" % (wrong[0], wrong[-1]) if wrong else "every pixel"))
 
-        # Tab goes through the buttons from the top: Next screen, Watch, Share, Install.
+        # After the clicks nothing is focused and no ring is shown.
+        png = w.shot()
+        check(near(colour_at(png, 0, 600 + 70 + 14), scene_colour),
+              "a mouse user sees no focus ring (%s)" % (colour_at(png, 0, 600 + 70 + 14),))
+        # Tab goes through the controls from the top: the banner (1080 x 150
+        # at y 885, its ring inside the window over its rim), then Next
+        # screen, Watch, Share, Install.
+        w.keys("Tab")
+        png = w.shot()
+        ring = [colour_at(png, 0, 885 - 75 - d) for d in (6, 8, 10)]
+        check(any(near(r, (0xFF, 0xD5, 0x4A), 40) for r in ring),
+              "the banner is in the Tab order, ringed (%s)" % (ring,))
         w.keys("Tab")
         png = w.shot()
         # The focus ring sits just outside the focused button (Next screen, 640 x 140 at y 600):
@@ -380,7 +391,11 @@ def main():
 
         def copied(strip):
             return near(strip, (26, 27, 32), 6) and not near(strip, scene_colour, 6)
-        w.keys("Tab", "Return")
+        # Opened from the keyboard, the sheet has its first button focused
+        # (Copy link, 900 x 150 at y -560).
+        ring = colour_at(w.shot(), -200, -560 + 75 + 6)
+        check(near(ring, (0x14, 0x17, 0x1C), 40), "the sheet opens with Copy link focused (%s)" % (ring,))
+        w.keys("Return")
         strip = until(lambda: colour_at(w.shot(), -430, -790), copied)
         check(copied(strip),
               "Copy link shows a confirmation (%s)" % (strip,))
@@ -394,6 +409,9 @@ def main():
         check(drawn >= 4, "the countdown is drawn every second (%d frames in 3.6 s)" % drawn)
         png = w.shot()
         check(near(colour_at(png, -450, 620), (0xF7, 0xF7, 0xF5)), "the video is showing")
+        # Opened from the keyboard, with its button focused (Close early, 520 x 150 at y -560).
+        ring = colour_at(png, -100, -560 + 75 + 6)
+        check(near(ring, (0x14, 0x17, 0x1C), 40), "the video opens with its button focused (%s)" % (ring,))
 
         # Resized, the window draws on a new surface with a new renderer, its
         # pictures and texts made again; the screen shows every pixel drawn.

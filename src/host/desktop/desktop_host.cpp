@@ -378,8 +378,8 @@ void DesktopHost::Draw() {
     Canvas canvas(window_->renderer(), transform_, window_->text(), *pictures_);
     canvas.SetLanguage(engine_->displayLanguage());
     canvas.SetPixelExact(window_->keeps());
-    keys_->FocusDefault();
-    const std::optional<host::Box> ring = keys_->Focused();
+    keys_->PlaceFocus();
+    const std::optional<host::Box> ring = keys_->Ring();
     const auto sameBox = [](const std::optional<host::Box>& a, const std::optional<host::Box>& b) {
         return a.has_value() == b.has_value() &&
                (!a || (a->cx == b->cx && a->cy == b->cy && a->w == b->w && a->h == b->h));

@@ -13,6 +13,11 @@ std::vector<FocusTarget> SceneTargets(const std::vector<host::Placed>& placed, b
             targets.push_back(FocusTarget{p.node->id(), p.box});
         }
     }
+    InReadingOrder(targets, rightToLeft);
+    return targets;
+}
+
+void InReadingOrder(std::vector<FocusTarget>& targets, bool rightToLeft) {
     // Rows: centres less than half a small control apart are one row.
     constexpr float kRow = 60.0F;
     std::stable_sort(targets.begin(), targets.end(),
@@ -22,7 +27,6 @@ std::vector<FocusTarget> SceneTargets(const std::vector<host::Placed>& placed, b
                          }
                          return rightToLeft ? a.box.cx > b.box.cx : a.box.cx < b.box.cx;
                      });
-    return targets;
 }
 
 void KeyboardFocus::Move(const std::vector<FocusTarget>& targets, bool forward) {

@@ -21,6 +21,9 @@ struct FocusTarget {
 // right to left for a right-to-left language.
 std::vector<FocusTarget> SceneTargets(const std::vector<host::Placed>& placed, bool rightToLeft);
 
+// Sorts targets into that reading order, keeping the order of those at one place.
+void InReadingOrder(std::vector<FocusTarget>& targets, bool rightToLeft);
+
 // The keyboard focus: Tab and Shift+Tab move it through the targets there
 // are now, Enter or Space presses the focused one. It follows its target by
 // key, so a target that goes (a page changed) leaves nothing focused.

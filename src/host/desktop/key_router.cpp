@@ -1,5 +1,6 @@
 #include "host/desktop/key_router.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -12,42 +13,91 @@ KeyRouter::KeyRouter(engine::Engine& engine, const std::vector<standins::StandIn
                      standins::Clock clock)
     : engine_(engine), overlays_(overlays), clock_(std::move(clock)) {}
 
-std::vector<FocusTarget> KeyRouter::Targets(bool& overlay) const {
-    const std::int64_t now = clock_();
-    overlay = true;
-    // An overlay that takes every press keeps the focus to itself.
+namespace {
+
+std::string OverlayKey(std::size_t overlay, std::size_t target) {
+    return "overlay " + std::to_string(overlay) + " " + std::to_string(target);
+}
+
+bool IsOverlays(const FocusTarget& t) {
+    return t.key.starts_with("overlay ");
+}
+
+}  // namespace
+
+std::optional<std::size_t> KeyRouter::Covering(std::int64_t now) const {
     for (std::size_t i = overlays_.size(); i-- > 0;) {
         if (overlays_[i]->Covers(now)) {
-            std::vector<FocusTarget> targets;
-            const std::vector<host::Box> boxes = overlays_[i]->FocusTargets(now);
-            for (std::size_t j = 0; j < boxes.size(); ++j) {
-                targets.push_back(FocusTarget{
-                    "overlay " + std::to_string(i) + " " + std::to_string(j), boxes[j]});
-            }
-            return targets;
+            return i;
         }
+    }
+    return std::nullopt;
+}
+
+std::vector<FocusTarget> KeyRouter::Targets(bool& overlay) const {
+    const std::int64_t now = clock_();
+    std::vector<FocusTarget> targets;
+    // An overlay that takes every press keeps the focus to itself.
+    if (const std::optional<std::size_t> i = Covering(now)) {
+        overlay = true;
+        const std::vector<host::Box> boxes = overlays_[*i]->FocusTargets(now);
+        for (std::size_t j = 0; j < boxes.size(); ++j) {
+            targets.push_back(FocusTarget{OverlayKey(*i, j), boxes[j]});
+        }
+        return targets;
     }
     overlay = false;
     const engine::Scene* scene = engine_.scene();
-    return SceneTargets(
-        scene != nullptr ? host::PlaceNodes(scene->roots()) : std::vector<host::Placed>{},
-        platform::RightToLeft(engine_.displayLanguage()));
+    const bool rtl = platform::RightToLeft(engine_.displayLanguage());
+    targets = SceneTargets(
+        scene != nullptr ? host::PlaceNodes(scene->roots()) : std::vector<host::Placed>{}, rtl);
+    // What the other overlays offer (the banner) stands among the scene's
+    // buttons where it is drawn, and takes the press of any under it.
+    std::vector<FocusTarget> offered;
+    for (std::size_t i = 0; i < overlays_.size(); ++i) {
+        const std::vector<host::Box> boxes = overlays_[i]->FocusTargets(now);
+        for (std::size_t j = 0; j < boxes.size(); ++j) {
+            offered.push_back(FocusTarget{OverlayKey(i, j), boxes[j]});
+        }
+    }
+    if (offered.empty()) {
+        return targets;
+    }
+    std::erase_if(targets, [&offered](const FocusTarget& t) {
+        return std::any_of(offered.begin(), offered.end(), [&t](const FocusTarget& o) {
+            return o.box.Contains(host::Point{t.box.cx, t.box.cy});
+        });
+    });
+    targets.insert(targets.end(), offered.begin(), offered.end());
+    InReadingOrder(targets, rtl);
+    return targets;
 }
 
-void KeyRouter::FocusDefault() {
+void KeyRouter::PlaceFocus() {
     const std::int64_t now = clock_();
-    for (std::size_t i = overlays_.size(); i-- > 0;) {
-        if (!overlays_[i]->Covers(now)) {
-            continue;
-        }
-        bool overlay = false;
-        const std::vector<FocusTarget> targets = Targets(overlay);
-        const std::optional<std::size_t> wanted = overlays_[i]->DefaultFocus(now);
-        if (overlay && wanted && *wanted < targets.size() && !overlayFocus_.Current(targets)) {
-            overlayFocus_.Set(targets[*wanted].key);
-        }
+    bool overlay = false;
+    const std::vector<FocusTarget> targets = Targets(overlay);
+    if (!overlay) {
+        // The next overlay to come starts afresh, even one in the same place.
+        overlayFocus_.Clear();
+    }
+    KeyboardFocus& focus = FocusOf(overlay);
+    if (targets.empty() || focus.Current(targets)) {
         return;
     }
+    const std::optional<std::size_t> cover = Covering(now);
+    const std::optional<std::size_t> wanted =
+        overlay && cover ? overlays_[*cover]->DefaultFocus(now) : std::nullopt;
+    if (wanted && *wanted < targets.size()) {
+        focus.Set(targets[*wanted].key);
+        return;
+    }
+    if (!keyboard_) {
+        return;
+    }
+    const auto own = std::find_if(targets.begin(), targets.end(),
+                                  [](const FocusTarget& t) { return !IsOverlays(t); });
+    focus.Set(overlay || own == targets.end() ? targets.front().key : own->key);
 }
 
 std::optional<host::Box> KeyRouter::Focused() const {
@@ -64,12 +114,14 @@ std::optional<host::Box> KeyRouter::Focused() const {
 }
 
 void KeyRouter::MoveFocus(bool forward) {
+    keyboard_ = true;
     bool overlay = false;
     const std::vector<FocusTarget> targets = Targets(overlay);
     FocusOf(overlay).Move(targets, forward);
 }
 
 bool KeyRouter::PressFocused() {
+    keyboard_ = true;
     bool overlay = false;
     const std::vector<FocusTarget> targets = Targets(overlay);
     const std::optional<FocusTarget> t = FocusOf(overlay).Current(targets);
@@ -77,9 +129,11 @@ bool KeyRouter::PressFocused() {
         return false;
     }
     const host::Point centre{t->box.cx, t->box.cy};
-    if (overlay) {
+    if (overlay || IsOverlays(*t)) {
         // A new overlay starts unfocused, whatever stood at this place before.
-        overlayFocus_.Clear();
+        if (overlay) {
+            overlayFocus_.Clear();
+        }
         for (auto it = overlays_.rbegin(); it != overlays_.rend(); ++it) {
             if ((*it)->Press(centre, clock_())) {
                 break;
@@ -93,6 +147,7 @@ bool KeyRouter::PressFocused() {
 }
 
 void KeyRouter::Back() {
+    keyboard_ = true;
     for (auto it = overlays_.rbegin(); it != overlays_.rend(); ++it) {
         if ((*it)->Back(clock_())) {
             return;

@@ -34,6 +34,7 @@ std::vector<host::Placed> WindowInput::Placement() const {
 }
 
 void WindowInput::PointerDown(float x, float y) {
+    keys_.PointerUsed();
     const host::Point p = transform_.ToLayout(x, y);
     for (auto it = overlays_.rbegin(); it != overlays_.rend(); ++it) {
         if ((*it)->Press(p, clock_())) {

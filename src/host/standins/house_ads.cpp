@@ -517,7 +517,23 @@ std::vector<host::Box> HouseAds::FocusTargets(std::int64_t t) const {
     if (video_.state == State::Showing) {
         return {VideoClose()};
     }
-    return {};
+    // The banners take a press as a click: the keyboard reaches them too.
+    std::vector<host::Box> banners;
+    if (banner_.loaded) {
+        if (banner_.top) {
+            banners.push_back(BannerTopBox());
+        }
+        if (banner_.view) {
+            banners.push_back(BannerViewBox());
+        }
+        if (banner_.left) {
+            banners.push_back(SideBox(true));
+        }
+        if (banner_.right) {
+            banners.push_back(SideBox(false));
+        }
+    }
+    return banners;
 }
 
 bool HouseAds::Covers(std::int64_t /*now*/) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "host/standins/overlay_canvas.h"
@@ -52,11 +53,30 @@ inline host::Box Grown(const host::Box& b, float by) {
     return host::Box{b.cx, b.cy, b.w + 2 * by, b.h + 2 * by};
 }
 
+// `b` cut to what lies `inset` units inside `within`.
+inline host::Box Within(const host::Box& b, const host::Box& within, float inset) {
+    const float left = std::max(b.cx - b.w / 2, within.cx - within.w / 2 + inset);
+    const float right = std::min(b.cx + b.w / 2, within.cx + within.w / 2 - inset);
+    const float bottom = std::max(b.cy - b.h / 2, within.cy - within.h / 2 + inset);
+    const float top = std::min(b.cy + b.h / 2, within.cy + within.h / 2 - inset);
+    return host::Box{(left + right) / 2, (bottom + top) / 2, right - left, top - bottom};
+}
+
 inline void DrawFocusRing(OverlayCanvas& c, const host::Box& control) {
+    // Around a control at the window's edge (the top banner) the ring stays
+    // inside the window, over the control's rim.
+    const host::LayoutTransform& t = c.transform();
+    const host::Point a = t.ToLayout(0, 0);
+    const host::Point b =
+        t.ToLayout(static_cast<float>(t.pixelWidth()), static_cast<float>(t.pixelHeight()));
+    const host::Box window{(a.x + b.x) / 2, (a.y + b.y) / 2, b.x - a.x, a.y - b.y};
     // Outline draws its thickness centred on the box's edge.
-    c.Outline(Grown(control, kFocusGap + kFocusInnerWidth / 2), kFocusInner, kFocusInnerWidth);
-    c.Outline(Grown(control, kFocusGap + kFocusInnerWidth + kFocusOuterWidth / 2), kFocusOuter,
-              kFocusOuterWidth);
+    c.Outline(Within(Grown(control, kFocusGap + kFocusInnerWidth / 2), window,
+                     kFocusOuterWidth + kFocusInnerWidth / 2),
+              kFocusInner, kFocusInnerWidth);
+    c.Outline(Within(Grown(control, kFocusGap + kFocusInnerWidth + kFocusOuterWidth / 2), window,
+                     kFocusOuterWidth / 2),
+              kFocusOuter, kFocusOuterWidth);
 }
 
 // Dims the whole window, scene and letterbox alike.

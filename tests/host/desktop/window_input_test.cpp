@@ -44,6 +44,15 @@ constexpr const char* kScene = R"({"nodes": [
     {"id": "host", "rect": {"x": -500, "y": -900, "w": 10, "h": 10},
      "scripts": [{"type": "Recorder"}]}]})";
 
+// Another page: "first" comes first in reading order, though built second.
+constexpr const char* kPage = R"({"nodes": [
+    {"id": "second", "rect": {"x": 0, "y": 0, "w": 300, "h": 150}, "image": {"color": "#FFF"},
+     "onClick": [{"script": "Recorder", "handler": "Note", "arg": 4}]},
+    {"id": "first", "rect": {"x": 0, "y": 400, "w": 300, "h": 150}, "image": {"color": "#FFF"},
+     "onClick": [{"script": "Recorder", "handler": "Note", "arg": 3}]},
+    {"id": "host", "rect": {"x": -500, "y": -900, "w": 10, "h": 10},
+     "scripts": [{"type": "Recorder"}]}]})";
+
 constexpr float kLeftX = 340;  // pixels of the left button's centre
 constexpr float kRightX = 740;
 constexpr float kTopY = 460;
@@ -129,6 +138,12 @@ protected:
         overlays_ = {&sheet_};
     }
 
+    // Another page comes, and the frame draws it.
+    void OpenPage() {
+        engine_.Install(engine::LoadSceneText(kPage, "page.json", registry_));
+        engine_.Frame(16'666'667);
+        keys_.PlaceFocus();
+    }
     desktop::EventResult Send(const SDL_Event& e, desktop::PixelScale scale = {}) {
         return input_.Handle(e, scale);
     }
@@ -400,6 +415,81 @@ TEST_F(WindowInputTest, AnOverlayThatDoesNotCoverLeavesTheSceneItsPresses) {
     EXPECT_EQ(Notes(), std::vector<std::string>{"host.Note2"});
 }
 
+TEST_F(WindowInputTest, AfterAKeyAPageThatOpensHasItsFirstControlFocused) {
+    for (const SDL_Event& key : {Key(SDLK_TAB), Key(SDLK_ESCAPE)}) {
+        SetUp();
+        Send(key);
+        OpenPage();
+
+        ASSERT_TRUE(keys_.Focused());
+        EXPECT_EQ(keys_.Focused()->cy, 400);
+        EXPECT_EQ(keys_.Ring()->cy, 400);
+        Send(Key(SDLK_RETURN));
+        EXPECT_EQ(Notes(), std::vector<std::string>{"host.Note3"});
+    }
+}
+
+TEST_F(WindowInputTest, AfterAClickNothingIsPlacedAndNoRingIsShown) {
+    Send(Key(SDLK_TAB));
+    ASSERT_TRUE(keys_.Ring());
+
+    Click(kListX, kListY);
+    EXPECT_FALSE(keys_.Ring());
+    OpenPage();
+    EXPECT_FALSE(keys_.Focused());
+    // A notice still comes with its default focused, for Enter, but unringed.
+    sheet_.covers = true;
+    sheet_.boxes = {{100, 200, 50, 50}, {-100, 200, 50, 50}};
+    sheet_.defaultFocus = 0;
+    keys_.PlaceFocus();
+    EXPECT_EQ(keys_.Focused()->cx, 100);
+    EXPECT_FALSE(keys_.Ring());
+    sheet_.covers = false;
+
+    // The keyboard's user gets the ring back at once.
+    Send(Key(SDLK_TAB));
+    EXPECT_EQ(keys_.Ring()->cy, 400);
+}
+
+TEST_F(WindowInputTest, AfterAKeyAnOverlayThatOpensHasItsDefaultElseItsFirstFocused) {
+    Send(Key(SDLK_TAB));
+    sheet_.covers = true;
+    sheet_.boxes = {{100, 200, 50, 50}, {-100, 200, 50, 50}};
+    keys_.PlaceFocus();
+    EXPECT_EQ(keys_.Ring()->cx, 100);
+
+    // Gone and come again, now with a default: the default, not where the
+    // focus was before.
+    Send(Key(SDLK_TAB));
+    sheet_.covers = false;
+    keys_.PlaceFocus();
+    EXPECT_EQ(keys_.Ring()->cx, -200);  // the scene's focus is back
+    sheet_.covers = true;
+    sheet_.defaultFocus = 1;
+    keys_.PlaceFocus();
+    EXPECT_EQ(keys_.Ring()->cx, -100);
+}
+
+TEST_F(WindowInputTest, TheBannerIsInTheTabOrderWhereItIsDrawnButNoPageStartsOnIt) {
+    // A banner across the top, and one over the right button, which it hides.
+    sheet_.boxes = {{0, 885, 1080, 150}, {200, 500, 320, 170}};
+
+    std::vector<float> order;
+    for (int i = 0; i < 3; ++i) {
+        Send(Key(SDLK_TAB));
+        order.push_back(keys_.Focused()->cx + keys_.Focused()->cy);
+    }
+    EXPECT_EQ(order, (std::vector<float>{885, 300, 700}));  // top banner, left, the other
+    Send(Key(SDLK_TAB));
+    Send(Key(SDLK_RETURN));
+    EXPECT_EQ(sheet_.asked, std::vector<std::string>{"press 0 885"});
+    EXPECT_TRUE(Notes().empty());
+
+    Send(Key(SDLK_TAB));
+    OpenPage();
+    EXPECT_EQ(keys_.Focused()->cy, 400);
+}
+
 TEST(KeyRouter, ANoticeComesWithItsFirstButtonFocused) {
     platform::ScriptRegistry registry;
     engine::Engine engine{registry, engine::HostHooks{}};
@@ -411,7 +501,7 @@ TEST(KeyRouter, ANoticeComesWithItsFirstButtonFocused) {
     under.defaultFocus = 0;
     std::vector<standins::StandIn*> overlays{&under, &notices};
     desktop::KeyRouter keys{engine, overlays, [&now] { return now; }};
-    keys.FocusDefault();
+    keys.PlaceFocus();
     ASSERT_EQ(keys.Focused()->cx, 0);  // the sheet's own default, with no notice
     keys.PressFocused();
 
@@ -420,7 +510,7 @@ TEST(KeyRouter, ANoticeComesWithItsFirstButtonFocused) {
                   {"a.mcpack", "/tmp"},
                   {{"Show in folder", {}}, {"OK", {}}}});
     EXPECT_FALSE(keys.Focused());  // until the frame draws, nothing is
-    keys.FocusDefault();
+    keys.PlaceFocus();
 
     const std::vector<host::Box> buttons = notices.FocusTargets(now);
     ASSERT_EQ(buttons.size(), 2U);
@@ -429,8 +519,9 @@ TEST(KeyRouter, ANoticeComesWithItsFirstButtonFocused) {
     EXPECT_EQ(keys.Focused()->cy, buttons[0].cy);
     // A focus moved by the user stays where it was put.
     keys.MoveFocus(true);
-    keys.FocusDefault();
+    keys.PlaceFocus();
     EXPECT_EQ(keys.Focused()->cy, buttons[1].cy);
+    EXPECT_EQ(keys.Ring()->cy, buttons[1].cy);
 }
 
 TEST(KeyRouter, ADefaultThatIsNoTargetFocusesNothing) {
@@ -442,9 +533,9 @@ TEST(KeyRouter, ADefaultThatIsNoTargetFocusesNothing) {
     std::vector<standins::StandIn*> overlays{&sheet};
     desktop::KeyRouter keys{engine, overlays, [] { return std::int64_t{0}; }};
 
-    keys.FocusDefault();  // not covering: the scene keeps its focus
+    keys.PlaceFocus();  // not covering: the scene keeps its focus
     EXPECT_FALSE(keys.Focused());
     sheet.covers = true;
-    keys.FocusDefault();
+    keys.PlaceFocus();
     EXPECT_FALSE(keys.Focused());
 }
