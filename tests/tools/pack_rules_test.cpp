@@ -17,6 +17,7 @@
 #include "contentrules/packcheck.h"
 #include "image.h"
 #include "support/archive_maker.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -385,20 +386,27 @@ INSTANTIATE_TEST_SUITE_P(
                     "of the skin's base layer are see-through"}),
     [](const testing::TestParamInfo<WarningCase>& c) { return std::string(c.param.label); });
 
+// A source folder holding the entries, removed with the test.
+struct SourceFolder {
+    explicit SourceFolder(const Entries& entries) {
+        for (const auto& [name, text] : entries) {
+            std::filesystem::create_directories((folder.dir() / name).parent_path());
+            folder.Put(name, text);
+        }
+    }
+    const std::filesystem::path& dir() const { return folder.dir(); }
+    testsupport::TempFolder folder{"pack-rules"};
+};
+
 // The same rules from a source folder as from the archive zipped from it: a
 // byte-order mark is a warning in both, and neither refuses it.
 TEST(PackRulesFolder, FolderAndArchiveAgree) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("pack-rules-folder-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
     Entries entries = changed(addon(), "rp/manifest.json",
                               "\xEF\xBB\xBF" + manifest(kRp, kRpRes, "resources").dump());
     entries = changed(entries, "bp/manifest.json",
                       with(behaviour(), "/dependencies/1/version", "1.99.0").dump());
-    for (const auto& [name, text] : entries) {
-        std::filesystem::create_directories((dir / name).parent_path());
-        std::ofstream(dir / name, std::ios::binary) << text;
-    }
+    const SourceFolder source(entries);
+    const auto& dir = source.dir();
     packcheck::Checker from_folder;
     packcheck::Checker from_archive;
 
@@ -412,19 +420,13 @@ TEST(PackRulesFolder, FolderAndArchiveAgree) {
               from_archive.faults()[0].message);
     ASSERT_EQ(from_folder.warnings().size(), 1u) << all(from_folder.warnings());
     ASSERT_EQ(from_archive.warnings().size(), 1u) << all(from_archive.warnings());
-    std::filesystem::remove_all(dir);
 }
 
 // A skin pack's texture that is no PNG, from a folder: reading the folder
 // says so once, and the skin rules do not say it again.
 TEST(PackRulesFolder, SkinTextureThatIsNoPngIsOneFault) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("pack-rules-skin-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    for (const auto& [name, text] : changed(skin_pack(), "worker.png", "GIF89a")) {
-        std::filesystem::create_directories((dir / name).parent_path());
-        std::ofstream(dir / name, std::ios::binary) << text;
-    }
+    const SourceFolder source(changed(skin_pack(), "worker.png", "GIF89a"));
+    const auto& dir = source.dir();
     packcheck::Checker checker;
 
     checker.check_folder(dir, "skins.mcpack");
@@ -432,16 +434,12 @@ TEST(PackRulesFolder, SkinTextureThatIsNoPngIsOneFault) {
     ASSERT_EQ(checker.faults().size(), 1u) << all(checker.faults());
     EXPECT_EQ(packcheck::format(checker.faults()[0]),
               (dir / "worker.png").string() + ": is not a PNG picture");
-    std::filesystem::remove_all(dir);
 }
 
 // A source folder whose file name does not fit it: the one fault names the field.
 TEST(PackRulesFolder, NameThatDoesNotFitNamesTheField) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("pack-rules-world-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "level.dat", std::ios::binary) << level_dat();
+    const SourceFolder source({{"level.dat", level_dat()}});
+    const auto& dir = source.dir();
     packcheck::Checker checker;
 
     checker.check_folder(dir, "3Kit.mcpack", "FileName3");
@@ -450,7 +448,6 @@ TEST(PackRulesFolder, NameThatDoesNotFitNamesTheField) {
     EXPECT_EQ(checker.faults()[0].message,
               "FileName3 \"3Kit.mcpack\" names a world (level.dat is at the folder root): end it "
               "in .mcworld, not .mcpack");
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
