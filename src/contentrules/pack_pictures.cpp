@@ -1,5 +1,6 @@
 #include "contentrules/pack_pictures.h"
 
+#include "contentrules/jpeg_check.h"
 #include "contentrules/picture_limits.h"
 #include "contentrules/png_pixels.h"
 
@@ -50,8 +51,9 @@ std::optional<std::string> PackPictureFault(std::string_view lower_name,
         if (!decoded.pixels) {
             return "is a damaged PNG: " + decoded.fault;
         }
+        return std::nullopt;
     }
-    return std::nullopt;
+    return JpegFault(bytes);
 }
 
 }  // namespace contentrules

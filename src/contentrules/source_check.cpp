@@ -70,6 +70,12 @@ bool ShipsNoFile(const std::string& name) {
 // belongs would hang the check.
 std::optional<std::string> ReadSmallFile(const fs::path& file, std::uintmax_t limit, Report& r) {
     std::error_code ec;
+    // The content folder ships as it is: a link would bring in a file from
+    // wherever it points.
+    if (fs::is_symlink(fs::symlink_status(file, ec))) {
+        r(file.string(), "is a link: put the file itself here");
+        return std::nullopt;
+    }
     const auto st = fs::status(file, ec);
     if (ec || !fs::exists(st)) {
         r(file.string(), "missing");

@@ -8,8 +8,10 @@
 #include <string>
 
 #include "contentrules/packcheck.h"
+#include "image.h"
 #include "support/archive_maker.h"
 #include "support/picture_bytes.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -114,6 +116,24 @@ TEST(UntrustedArchive, RefusesAWorldIconBomb) {
     EXPECT_NE(faults.find("w.mcworld: world_icon.jpeg: declares 30000 x 30000 pixels: an icon"),
               std::string::npos)
         << faults;
+}
+
+// A world's icon is decoded whole: one cut short is named, a whole one passes.
+TEST(UntrustedArchive, DecodesAWorldIconWhole) {
+    testsupport::TempFolder dir("world-icon");
+    picgen::save_jpeg(picgen::Canvas(64, 36, {0.2, 0.5, 0.8, 1}), dir.dir() / "icon.jpeg");
+    const std::string jpeg = dir.Read("icon.jpeg");
+
+    const std::string whole = Faults("w.mcworld", {{"level.dat", "x"}, {"world_icon.jpeg", jpeg}});
+    EXPECT_EQ(whole.find("world_icon.jpeg"), std::string::npos) << whole;
+    for (const std::size_t keep : {jpeg.size() / 2, jpeg.size() - 10}) {
+        const std::string cut =
+            Faults("w.mcworld", {{"level.dat", "x"}, {"world_icon.jpeg", jpeg.substr(0, keep)}});
+
+        EXPECT_NE(cut.find("w.mcworld: world_icon.jpeg: is a damaged"), std::string::npos)
+            << keep << ":\n"
+            << cut;
+    }
 }
 
 TEST(UntrustedArchive, RefusesMoreEntriesThanAPackHoldsBeforeReadingThem) {

@@ -95,6 +95,12 @@ INSTANTIATE_TEST_SUITE_P(
                       fs::create_symlink(o / "furn", c / "packs/furn");
                   },
                   "packs/furn: is a link: put the pack folder itself here"},
+        Untrusted{"recipe_is_a_link",
+                  [](const fs::path& c, const fs::path& o) {
+                      fs::rename(c / "pictures/ui/bar.json", o / "bar.json");
+                      fs::create_symlink(o / "bar.json", c / "pictures/ui/bar.json");
+                  },
+                  "pictures/ui/bar.json: is a link: put the picture itself here"},
         Untrusted{"fifo_in_a_pack",
                   [](const fs::path& c, const fs::path&) {
                       ASSERT_EQ(mkfifo((c / "packs/addon1/texts/pipe.lang").c_str(), 0600), 0);
