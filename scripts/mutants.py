@@ -321,7 +321,18 @@ def tracked_files(root):
 
 def sync(root, tree):
     """Makes the scratch tree's files those of the working tree, touching only those that differ."""
-    for rel in tracked_files(root):
+    files = tracked_files(root)
+    # Files gone from the tree go from the copy too (its build folder stays).
+    wanted = set(files)
+    for folder, dirs, names in os.walk(tree):
+        rel_folder = os.path.relpath(folder, tree)
+        if rel_folder == ".":
+            dirs[:] = [d for d in dirs if d not in ("build", ".git")]
+        for name in names:
+            rel = os.path.normpath(os.path.join(rel_folder, name))
+            if rel not in wanted:
+                os.remove(os.path.join(folder, name))
+    for rel in files:
         src = os.path.join(root, rel)
         dst = os.path.join(tree, rel)
         if not os.path.isfile(src) or os.path.islink(src):
