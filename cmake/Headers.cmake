@@ -7,6 +7,11 @@
 # checks the headers of the folders (under src/) against `lib`, as the object
 # library lib_headers.
 function(catalogue_header_check)
+    # The normal build checks them; the sanitizer build would compile the
+    # same headers again for nothing its tests look at.
+    if(CATALOGUE_SANITIZE)
+        return()
+    endif()
     cmake_parse_arguments(ARG "" "TARGET" "DIRS" ${ARGN})
     set(units "")
     foreach(dir IN LISTS ARG_DIRS)
