@@ -75,11 +75,13 @@ test_asan() {
     ctest --preset asan -j "$jobs"
 }
 
-# Each fuzz target for a short fixed time, in parallel where there are cores
+# Each fuzz target for a short fixed time, four at a time: 30 s each with four
+# cores or more, on fewer cores as long as four cores' run takes in all
 # (scripts/fuzz.sh runs them longer); its seeds include the normal build's
 # packaged archives.
+fuzz_seconds=$((jobs < 4 ? 30 * jobs / 4 : 30))
 fuzz() {
-    JOBS="$jobs" ./scripts/fuzz.sh 30 $((jobs < 4 ? jobs : 4))
+    JOBS="$jobs" ./scripts/fuzz.sh "$fuzz_seconds" $((jobs < 4 ? jobs : 4))
 }
 
 export JOBS="$jobs"
@@ -93,7 +95,7 @@ leg "set-up" setup
 leg "default: configure and build" build_default
 beside "default: clang-tidy over src/" tidy
 beside "asan: configure and build" build_asan
-beside "fuzz: build, then each target for 30 s" fuzz
+beside "fuzz: build, then each target for $fuzz_seconds s" fuzz
 leg "default: test" test_default
 await build_asan
 leg "asan: test" test_asan
