@@ -2,7 +2,6 @@
 
 #include <limits>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -19,8 +18,6 @@
 #include "platform/regular_file.h"
 
 namespace {
-
-using nlohmann::json;
 
 class Report {
 public:
@@ -59,19 +56,47 @@ std::optional<std::string> ReadOurFile(const std::filesystem::path& file, std::u
     return text;
 }
 
+// The folder's theme colours, as its record holds them; none where a field is
+// missing or not text.
+struct FolderColours {
+    std::optional<std::string> button;
+    std::optional<std::string> title;
+};
+
 // Read first with the scene loader's reader: every fault, a number no double
 // holds included, comes back with its byte. Then the fields, as the build
-// checks them.
-bool CheckRecord(std::string_view bytes, const std::string& where, Report& r) {
+// checks them. The colours come from this one reading; nothing when the text
+// is not JSON.
+std::optional<FolderColours> CheckRecord(std::string_view bytes, const std::string& where,
+                                         Report& r) {
     engine::FlatJson flat;
     if (auto e = flat.Parse(bytes)) {
         r.Error(where, "byte " + std::to_string(e->byte) + ": not valid JSON: " + e->what);
-        return false;
+        return std::nullopt;
     }
     for (const auto& f : contentcheck::CheckRecordText(bytes, where)) {
         r.Error(f.where, f.what);
     }
-    return true;
+    FolderColours colours;
+    const engine::JsonRef root = flat.root();
+    for (std::size_t i = 0; root.isObject() && i < root.size(); ++i) {
+        const engine::JsonRef rec = root.valueAt(i);
+        if (root.keyAt(i) != "record" || !rec.isObject()) {
+            continue;
+        }
+        for (std::size_t f = 0; f < rec.size(); ++f) {
+            const engine::JsonRef v = rec.valueAt(f);
+            if (!v.isString()) {
+                continue;
+            }
+            if (rec.keyAt(f) == "ButtonColor") {
+                colours.button = std::string(v.text());
+            } else if (rec.keyAt(f) == "TitleColor") {
+                colours.title = std::string(v.text());
+            }
+        }
+    }
+    return colours;
 }
 
 // A label with a text needs it in every display language: English in "text",
@@ -149,25 +174,16 @@ bool CheckScenes(const std::filesystem::path& content, const platform::ScriptReg
 // Sizes, spacing and caption contrast, measured on the scenes as built, after
 // the theme has coloured them with this build's record.
 void CheckReadable(const std::filesystem::path& content, const platform::ScriptRegistry& registry,
-                   Report& r) {
+                   const FolderColours& colours, Report& r) {
     for (const auto& finding : AuditContent(content, registry)) {
         r.Error("readable", finding);
     }
-    std::string text;
-    if (platform::ReadRegularFile(content / "catalogue.json", kMaxRecordFile, text)) {
-        return;  // the record check has reported it
-    }
-    try {
-        const json rec = json::parse(text).at("record");
-        if (rec.value("ButtonColor", "") != doduvezer::ButtonColor ||
-            rec.value("TitleColor", "") != doduvezer::TitleColor) {
-            r.Note("contrast measured with this build's ButtonColor " +
-                   std::string(doduvezer::ButtonColor) + " and TitleColor " +
-                   std::string(doduvezer::TitleColor) +
-                   ", not the folder's: build from the folder to measure its own");
-        }
-    } catch (const json::exception&) {
-        // the record check has reported it
+    if (colours.button.value_or("") != doduvezer::ButtonColor ||
+        colours.title.value_or("") != doduvezer::TitleColor) {
+        r.Note("contrast measured with this build's ButtonColor " +
+               std::string(doduvezer::ButtonColor) + " and TitleColor " +
+               std::string(doduvezer::TitleColor) +
+               ", not the folder's: build from the folder to measure its own");
     }
 }
 
@@ -185,7 +201,9 @@ int CheckContent(const std::filesystem::path& content, const platform::ScriptReg
     const auto record = content / "catalogue.json";
     const auto text = ReadOurFile(record, kMaxRecordFile, r);
     // The sources are checked by the record's names, so only a record that reads.
-    const bool reads = text && CheckRecord(*text, record.string(), r);
+    const std::optional<FolderColours> colours =
+        text ? CheckRecord(*text, record.string(), r) : std::nullopt;
+    const bool reads = colours.has_value();
     if (reads) {
         const auto sources = contentcheck::CheckSources(content, false);
         for (const auto& f : sources.findings) {
@@ -199,7 +217,7 @@ int CheckContent(const std::filesystem::path& content, const platform::ScriptReg
     // audit measures with this build's record, whatever the folder's holds.
     const bool loads = CheckScenes(content, registry, r);
     if (loads && reads) {
-        CheckReadable(content, registry, r);
+        CheckReadable(content, registry, *colours, r);
     }
     if (!loads) {
         return r.errors;

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "config/doduvezer.h"
 #include "support/app_host.h"
 #include "support/temp_folder.h"
 
@@ -174,3 +175,20 @@ TEST(ContentCheck, AWarningIsSaidAndPassed) {
 }
 
 }  // namespace
+
+// The contrast is measured with this build's colours; a folder whose record
+// holds others is told so, from the one reading of its record.
+TEST(ContentCheck, SaysWhenTheFolderColoursAreNotTheBuilds) {
+    const std::string ours = std::string(R"({"record": {"ButtonColor": ")") +
+                             std::string(doduvezer::ButtonColor) + R"(", "TitleColor": ")" +
+                             std::string(doduvezer::TitleColor) + R"("}})";
+    const std::string other = R"({"record": {"ButtonColor": "#000000", "TitleColor": ")" +
+                              std::string(doduvezer::TitleColor) + R"("}})";
+    const std::string scene = R"({"nodes": []})";
+
+    EXPECT_THAT(Check(ours, scene), Not(HasSubstr("contrast measured with")));
+    EXPECT_THAT(Check(other, scene), HasSubstr("note: contrast measured with this build's "
+                                               "ButtonColor"));
+    EXPECT_THAT(Check(R"({"record": {"ButtonColor": 7}})", scene),
+                HasSubstr("note: contrast measured with"));
+}
