@@ -11,6 +11,7 @@
 #include "app/content_check.h"
 #include "app/record_words.h"
 #include "app/register_scripts.h"
+#include "host/common/home.h"
 #include "host/sim/scenario.h"
 #include "host/sim/sim_host.h"
 #include "platform/path_text.h"
@@ -26,10 +27,10 @@
 namespace {
 
 std::filesystem::path ExeDir(const char* argv0) {
-    std::error_code ec;
-    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) {
-        self = std::filesystem::absolute(argv0);
+    auto self = host::ExecutablePath();
+    if (self.empty()) {
+        std::error_code ec;
+        self = std::filesystem::absolute(platform::PathFromUtf8(argv0), ec);
     }
     return self.parent_path();
 }

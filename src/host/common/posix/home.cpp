@@ -23,4 +23,10 @@ std::string HomeFolder() {
     return "/";
 }
 
+std::filesystem::path ExecutablePath() {
+    std::error_code ec;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : self;
+}
+
 }  // namespace host

@@ -19,6 +19,22 @@ std::string HomeFolder() {
     return env != nullptr ? platform::Narrow(env) : std::string("C:\\");
 }
 
+std::filesystem::path ExecutablePath() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n == 0) {
+            return {};
+        }
+        if (n < path.size()) {
+            path.resize(n);
+            return path;
+        }
+        // Cut to the buffer: try a larger one.
+        path.resize(path.size() * 2);
+    }
+}
+
 bool DisplayAvailable() {
     return true;
 }
