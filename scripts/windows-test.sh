@@ -13,6 +13,11 @@ jobs="${JOBS:-$(nproc)}"
 start=$(date +%s)
 
 JOBS="$jobs" ./scripts/windows-deps.sh
+# One wine server for the whole leg: the build starts many programs at once,
+# and one that meets a server shutting down fails ("recvmsg: Connection reset
+# by peer").
+WINEPREFIX="$PWD/build/windows-deps/wine" /usr/lib/wine/wineserver -p
+trap 'WINEPREFIX="$PWD/build/windows-deps/wine" /usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
 linux=""
 if [ -x build/default/catalogue ]; then
     linux="-DCATALOGUE_LINUX_BUILD=$PWD/build/default"
