@@ -433,9 +433,9 @@ bool PackFiles::picture_sound(const Entry& entry, bool whole) {
     if (entry.recipe || !contentrules::IsPackPicture(l)) {
         return true;
     }
+    // The entry stays: what names it says nothing more.
     if (auto bad = contentrules::PackPictureFault(l, entry.bytes, whole)) {
         findings_.fault(entry, *bad);
-        return false;
     }
     return true;
 }

@@ -96,6 +96,11 @@ TEST(UntrustedArchive, RefusesEachBadEntryNamingIt) {
          {{"manifest.json", Manifest()}, {"pack_icon.png", cut.substr(0, 60)}},
          {},
          "pack_icon.png: is cut short"},
+        {"a TGA texture bomb",
+         Pack({{"textures/big.tga",
+                std::string("\0\0\x02\0\0\0\0\0\0\0\0\0\x30\x75\x30\x75\x20\x08", 18)}}),
+         {},
+         "textures/big.tga: declares 30000 x 30000 pixels: a pack's picture is at most"},
         {"a texture bomb",
          Pack({{"textures/big.png", testsupport::PngHeaderOnly(9000, 9000)}}),
          {},
@@ -105,6 +110,8 @@ TEST(UntrustedArchive, RefusesEachBadEntryNamingIt) {
         const std::string faults = Faults("a.mcpack", c.entries, c.modes);
 
         EXPECT_NE(faults.find(c.fault), std::string::npos) << c.what << ":\n" << faults;
+        // The entry refused is still there for the rules that look for it.
+        EXPECT_EQ(faults.find("no pack_icon.png beside it"), std::string::npos) << faults;
     }
 }
 
