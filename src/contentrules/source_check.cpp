@@ -129,6 +129,8 @@ std::optional<json> ReadJson(const fs::path& file, Report& r) {
 }
 
 // The record: every field, of its type, non-empty where the app shows it.
+// Returns the whole document, read once for every check of the file, when
+// it holds a record object.
 std::optional<json> CheckRecordDoc(std::string_view bytes, const std::string& file, Report& r) {
     auto doc = ParseJson(bytes, file, r);
     if (!doc) {
@@ -200,7 +202,7 @@ std::optional<json> CheckRecordDoc(std::string_view bytes, const std::string& fi
             r(where + k, k + " \"" + contentrules::ShownName(text(k)) + "\" " + *bad);
         }
     }
-    return rec;
+    return doc;
 }
 
 // A pack folder's files as the build may zip them (see ListPackFolder); its
@@ -488,15 +490,12 @@ std::map<std::string, Picture> CheckPictures(const fs::path& content, const json
 
 // "expressPages": which add-on each express page serves, for the scene
 // generator and for the check of the pages' install buttons.
-std::map<int, int> CheckExpressPages(std::string_view text, const std::string& file, Report& r) {
+std::map<int, int> CheckExpressPages(const json& doc, const std::string& file, Report& r) {
     std::map<int, int> pages{{11, 1}, {16, 2}, {21, 3}};
-    std::vector<Finding> ignored;
-    Report quiet(ignored);
-    const auto doc = ParseJson(text, file, quiet);
-    if (!doc || !doc->is_object() || !doc->contains("expressPages")) {
+    if (!doc.is_object() || !doc.contains("expressPages")) {
         return pages;
     }
-    const json& given = (*doc)["expressPages"];
+    const json& given = doc.at("expressPages");
     if (!given.is_object()) {
         r(file + ": /expressPages", "must be an object such as {\"16\": 2, \"21\": 3}");
         return pages;
@@ -518,8 +517,6 @@ std::map<int, int> CheckExpressPages(std::string_view text, const std::string& f
     return pages;
 }
 
-// "title": the catalogue's own words, its title's two lines in every display
-// language, which the scene generator writes into the splash and the menu.
 // "\"en\": ..., \"ru\": ...": a title line's texts, one per display language.
 std::string TitleCodes() {
     std::string s;
@@ -529,15 +526,14 @@ std::string TitleCodes() {
     return s;
 }
 
-void CheckTitle(std::string_view text, const std::string& file, Report& r) {
-    std::vector<Finding> ignored;
-    Report quiet(ignored);
-    const auto doc = ParseJson(text, file, quiet);
-    if (!doc || !doc->is_object()) {
+// "title": the catalogue's own words, its title's two lines in every display
+// language, which the scene generator writes into the splash and the menu.
+void CheckTitle(const json& doc, const std::string& file, Report& r) {
+    if (!doc.is_object()) {
         return;
     }
-    const auto title = doc->find("title");
-    if (title == doc->end() || !title->is_object()) {
+    const auto title = doc.find("title");
+    if (title == doc.end() || !title->is_object()) {
         r(file + ": /title", "is missing: give the catalogue's title as {\"line1\": {" +
                                  TitleCodes() +
                                  "}, \"line2\": {...}} (the splash and the menu show it)");
@@ -727,13 +723,14 @@ SourceReport CheckSources(const std::filesystem::path& content, bool record) {
     std::vector<Finding> recordFindings;
     Report recordReport(record ? report.findings : recordFindings);
     const auto text = ReadSmallFile(file, kMaxRecipe, recordReport);
-    const auto rec = text ? CheckRecordDoc(*text, file.string(), recordReport) : std::nullopt;
-    if (rec) {
-        CheckPacks(content, *rec, r, report);
-        const auto pictures = CheckPictures(content, *rec, r);
-        CheckScenes(content, pictures, report.engines, CheckExpressPages(*text, file.string(), r),
+    const auto doc = text ? CheckRecordDoc(*text, file.string(), recordReport) : std::nullopt;
+    if (doc) {
+        const json& rec = doc->at("record");
+        CheckPacks(content, rec, r, report);
+        const auto pictures = CheckPictures(content, rec, r);
+        CheckScenes(content, pictures, report.engines, CheckExpressPages(*doc, file.string(), r),
                     r);
-        CheckTitle(*text, file.string(), r);
+        CheckTitle(*doc, file.string(), r);
     }
     return report;
 }
