@@ -4,7 +4,8 @@
 # coroutine fault would show). One function per leg; each says how long it
 # took. Once the normal build is there, the legs that only build or only
 # check (clang-tidy, the sanitizer build, the fuzz targets) run beside the
-# tests at a lower priority, so that the cores the tests leave idle are used.
+# tests, clang-tidy and the fuzz targets at a lower priority, so that the
+# cores the tests leave idle are used.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -21,12 +22,12 @@ leg() {
     echo "== $1: $(($(date +%s) - start)) s"
 }
 
-# beside NAME FUNCTION: starts the leg in the background, at a lower priority
-# and in a process group of its own; its output is kept in
-# build/legs/FUNCTION.log until `await FUNCTION`.
+# beside NAME FUNCTION [NICENESS]: starts the leg in the background, in a
+# process group of its own, at the priority NICENESS lower (default 10); its
+# output is kept in build/legs/FUNCTION.log until `await FUNCTION`.
 background=""
 beside() {
-    setsid nice -n 10 "$self" --leg "$1" "$2" >"$legs/$2.log" 2>&1 &
+    setsid nice -n "${3:-10}" "$self" --leg "$1" "$2" >"$legs/$2.log" 2>&1 &
     eval "pid_$2=$!"
     background="$background $!"
 }
@@ -94,7 +95,8 @@ all_start=$(date +%s)
 leg "set-up" setup
 leg "default: configure and build" build_default
 beside "default: clang-tidy over src/" tidy
-beside "asan: configure and build" build_asan
+# The sanitizer build and its tests are the longest way to the end: not put behind.
+beside "asan: configure and build" build_asan 0
 beside "fuzz: build, then each target for $fuzz_seconds s" fuzz
 leg "default: test" test_default
 await build_asan
