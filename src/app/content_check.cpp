@@ -67,14 +67,17 @@ struct FolderColours {
 // holds included, comes back with its byte. Then the fields, as the build
 // checks them. The colours come from this one reading; nothing when the text
 // is not JSON.
+// `fields`: check the fields here too (the source check of a whole folder
+// does it in its own one reading of the file).
 std::optional<FolderColours> CheckRecord(std::string_view bytes, const std::string& where,
-                                         Report& r) {
+                                         bool fields, Report& r) {
     engine::FlatJson flat;
     if (auto e = flat.Parse(bytes)) {
         r.Error(where, "byte " + std::to_string(e->byte) + ": not valid JSON: " + e->what);
         return std::nullopt;
     }
-    for (const auto& f : contentcheck::CheckRecordText(bytes, where)) {
+    for (const auto& f : fields ? contentcheck::CheckRecordText(bytes, where)
+                                : std::vector<contentcheck::Finding>{}) {
         r.Error(f.where, f.what);
     }
     FolderColours colours;
@@ -191,7 +194,7 @@ void CheckReadable(const std::filesystem::path& content, const platform::ScriptR
 
 int CheckRecordText(std::string_view text, const std::string& where, std::ostream& out) {
     Report r(out);
-    CheckRecord(text, where, r);
+    CheckRecord(text, where, true, r);
     return r.errors;
 }
 
@@ -202,10 +205,10 @@ int CheckContent(const std::filesystem::path& content, const platform::ScriptReg
     const auto text = ReadOurFile(record, kMaxRecordFile, r);
     // The sources are checked by the record's names, so only a record that reads.
     const std::optional<FolderColours> colours =
-        text ? CheckRecord(*text, record.string(), r) : std::nullopt;
+        text ? CheckRecord(*text, record.string(), false, r) : std::nullopt;
     const bool reads = colours.has_value();
     if (reads) {
-        const auto sources = contentcheck::CheckSources(content, false);
+        const auto sources = contentcheck::CheckSources(content, true);
         for (const auto& f : sources.findings) {
             r.Error(f.where, f.what);
         }
