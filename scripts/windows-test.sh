@@ -16,8 +16,12 @@ JOBS="$jobs" ./scripts/windows-deps.sh
 # One wine server for the whole leg: the build starts many programs at once,
 # and one that meets a server shutting down fails ("recvmsg: Connection reset
 # by peer").
+# wine's own services start with the first program and live as long as the
+# server: started here, they hold none of the build's output pipes open (a
+# build step whose pipe a service holds never ends).
 WINEPREFIX="$PWD/build/windows-deps/wine" /usr/lib/wine/wineserver -p
 trap 'WINEPREFIX="$PWD/build/windows-deps/wine" /usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
+./scripts/wine-run.sh wineboot </dev/null >/dev/null 2>&1 || true
 linux=""
 if [ -x build/default/catalogue ]; then
     linux="-DCATALOGUE_LINUX_BUILD=$PWD/build/default"
