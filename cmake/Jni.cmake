@@ -4,6 +4,16 @@
 # tests/host/android/java. Optional where no JDK is found (scripts/setup.sh
 # installs one, so CI always builds it).
 find_package(Java 11 COMPONENTS Development)
+# A cross build compiles the classes with the build machine's javac and links
+# the target's JVM, from the JDK its toolchain file names.
+if(CMAKE_CROSSCOMPILING AND Java_Development_FOUND)
+    if(NOT CATALOGUE_TARGET_JAVA_HOME)
+        message(WARNING "No JDK for ${CMAKE_SYSTEM_PROCESSOR} (the toolchain file sets "
+                        "CATALOGUE_TARGET_JAVA_HOME): building without the JNI bridge")
+        return()
+    endif()
+    set(JAVA_HOME "${CATALOGUE_TARGET_JAVA_HOME}")
+endif()
 # Debian has no default-java link without default-jdk: the JDK is the one
 # javac belongs to.
 if(Java_Development_FOUND AND NOT JAVA_HOME AND NOT DEFINED ENV{JAVA_HOME})

@@ -2,7 +2,10 @@
 """Configure refuses a catalogue.json that is not exactly the record, and
 compiles every value of one that is, byte for byte, whatever it holds.
 
-  record_test.py SOURCE_DIR WORK_DIR [CXX_COMPILER]
+  record_test.py SOURCE_DIR WORK_DIR [CXX_COMPILER [TOOLCHAIN_FILE EMULATOR...]]
+
+With a toolchain file the values are compiled for its processor and printed
+under the emulator.
 """
 import json
 import os
@@ -13,6 +16,9 @@ import sys
 
 source, work = sys.argv[1], sys.argv[2]
 compiler = ["-DCMAKE_CXX_COMPILER=" + sys.argv[3]] if len(sys.argv) > 3 else []
+if len(sys.argv) > 4:
+    compiler.append("-DCMAKE_TOOLCHAIN_FILE=" + sys.argv[4])
+emulator = sys.argv[5:]
 project = os.path.join(source, "tests", "record")
 header = os.path.join(source, "src", "config", "doduvezer.h")
 declared = re.findall(r"^    static const (bool|std::string_view) (\w+);$",
@@ -133,7 +139,7 @@ else:
     if b.returncode != 0:
         failures.append("values: the generated record does not build:\n" + b.stdout + b.stderr)
     else:
-        got = subprocess.run([os.path.join(build, "print_record")], capture_output=True,
+        got = subprocess.run(emulator + [os.path.join(build, "print_record")], capture_output=True,
                              text=True, check=True).stdout.splitlines()
         for line in got:
             name, *pairs = line.split(" ")

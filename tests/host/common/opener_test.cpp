@@ -82,7 +82,15 @@ TEST(Opener, ReapsItsProcesses) {
     EXPECT_TRUE(WaitFor([&] { return ::kill(pid, 0) != 0 && errno == ESRCH; }));
 }
 
+// qemu-user runs posix_spawn's vfork as a plain fork, so a failed exec never
+// reaches the parent: there a missing program is only seen when it is reaped.
+constexpr bool kUnderEmulator = CATALOGUE_UNDER_EMULATOR;
+constexpr const char* kEmulatorReason = "under qemu-user posix_spawn cannot report a failed exec";
+
 TEST(Opener, SaysSoWhenTheOpenerIsMissing) {
+    if (kUnderEmulator) {
+        GTEST_SKIP() << kEmulatorReason;
+    }
     host::Opener opener({}, "no-such-opener-program");
 
     EXPECT_THROW(opener.OpenFile("/data/x.mcpack"), std::runtime_error);
@@ -104,6 +112,9 @@ std::vector<std::string> ErrorsAfter(host::Opener& opener, const std::atomic<int
 }
 
 TEST(Opener, AnAddressOpenerThatCannotStartIsReportedAtOnce) {
+    if (kUnderEmulator) {
+        GTEST_SKIP() << kEmulatorReason;
+    }
     host::Opener opener([] {}, "/nonexistent/opener-for-tests");
 
     opener.OpenAddress("https://example.org");
