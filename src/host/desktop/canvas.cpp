@@ -218,8 +218,12 @@ PictureCache::Picture PictureCache::Scaled(const std::string& name, int width, i
     Picture p;
     p.opaque = whole.opaque;
     if (whole.texture != nullptr && renderer_ != nullptr) {
-        p.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                      width, height);
+        // An opaque picture is copied; one that is blended is kept in the
+        // other byte order from the canvas, where SDL blends with the same
+        // plain code on every processor (see TextRenderer::Render).
+        p.texture = SDL_CreateTexture(
+            renderer_, p.opaque ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_ABGR8888,
+            SDL_TEXTUREACCESS_TARGET, width, height);
     }
     if (p.texture != nullptr) {
         // Drawn with the renderer's own scaling, then restored as it was.

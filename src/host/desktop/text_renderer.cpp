@@ -204,8 +204,13 @@ const TextRenderer::Texture* TextRenderer::Render(std::string_view text, int pix
     Entry entry;
     entry.used = true;
     const int height = skip * static_cast<int>(lines.size());
+    // Kept in the other byte order from the canvas (ARGB8888): SDL blends a
+    // same-order picture with code of its own per processor, whose rounding
+    // differs (x86-64's MMX path by a level or two at a glyph's edge from the
+    // plain code ARM runs); another order takes the plain code everywhere, so
+    // text comes out the same to the byte on every processor.
     SurfacePtr all(SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
-                                                  SDL_PIXELFORMAT_ARGB8888));
+                                                  SDL_PIXELFORMAT_ABGR8888));
     if (all) {
         SDL_FillRect(all.get(), nullptr, 0);
         int y = 0;
