@@ -7,16 +7,17 @@
 #include <memory>
 #include <string>
 
+#include "support/temp_folder.h"
+
 namespace {
 
 class PathText : public testing::TestWithParam<std::string> {};
 
 TEST_P(PathText, NameSurvivesTheRoundTripAndTheDisk) {
     const std::string name = GetParam();
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        ("path-text-" + std::to_string(testing::UnitTest::GetInstance()->random_seed()));
-    std::filesystem::create_directories(folder);
+    // A folder of its own: the cases run side by side as processes of their own.
+    const testsupport::TempFolder temp("path-text");
+    const std::filesystem::path& folder = temp.dir();
 
     const std::filesystem::path file = folder / platform::PathFromUtf8(name);
     {
@@ -29,7 +30,6 @@ TEST_P(PathText, NameSurvivesTheRoundTripAndTheDisk) {
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         listed = platform::Utf8Path(entry.path().filename());
     }
-    std::filesystem::remove_all(folder);
 
     EXPECT_EQ(platform::Utf8Path(platform::PathFromUtf8(name)), name);
     EXPECT_EQ(listed, name);
