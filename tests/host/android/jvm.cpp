@@ -11,8 +11,10 @@
 namespace jvmtest {
 namespace {
 
-std::mutex outputMutex;
-std::string printed;
+// The JVM's own threads outlive main() and may still print while the
+// process exits, after static objects are destroyed: these two never are.
+std::mutex& outputMutex = *new std::mutex;
+std::string& printed = *new std::string;
 bool quietly = false;
 
 // The JVM prints through this hook once it is given one.
