@@ -19,6 +19,24 @@ PACKAGES="
     openjdk-17-jdk-headless
 "
 
+# The 64-bit ARM cross build (cmake/aarch64-linux-gnu.cmake) on an x86-64
+# machine: clang's arm64 target with the cross toolchain's C and C++
+# libraries, Debian's own arm64 libraries beside the machine's, and qemu to
+# run what it builds.
+if [ "$(dpkg --print-architecture)" = amd64 ]; then
+    PACKAGES="$PACKAGES
+        crossbuild-essential-arm64 qemu-user-static
+        libgtest-dev:arm64 libgmock-dev:arm64
+        libcurl4-openssl-dev:arm64 zlib1g-dev:arm64 libzip-dev:arm64
+        libpng-dev:arm64 libjpeg-dev:arm64
+        libsdl2-dev:arm64 libsdl2-ttf-dev:arm64 libsdl2-image-dev:arm64 libfribidi-dev:arm64
+        openjdk-17-jdk-headless:arm64
+    "
+    if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+        dpkg --add-architecture arm64
+    fi
+fi
+
 missing=""
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -76,6 +76,24 @@ test_asan() {
     ctest --preset asan -j "$jobs"
 }
 
+# The app and its tests built for 64-bit ARM and run under qemu-aarch64-static
+# (the benchmarks and the sanitizer build stay with the build machine's legs).
+# Its tests run after the default leg's: the storyboard pictures of that build
+# are what the ARM build's must match byte for byte. Only on x86-64, where the
+# toolchain file and setup.sh's packages are.
+arm64_here() {
+    [ "$(uname -m)" = x86_64 ]
+}
+
+build_arm64() {
+    cmake --preset arm64 >/dev/null
+    cmake --build --preset arm64 -j "$jobs"
+}
+
+test_arm64() {
+    ctest --preset arm64 -j "$jobs"
+}
+
 # Each fuzz target for a short fixed time, four at a time: 30 s each with four
 # cores or more, on fewer cores as long as four cores' run takes in all
 # (scripts/fuzz.sh runs them longer); its seeds include the normal build's
@@ -98,9 +116,18 @@ beside "default: clang-tidy over src/" tidy
 # The sanitizer build and its tests are the longest way to the end: not put behind.
 beside "asan: configure and build" build_asan 0
 beside "fuzz: build, then each target for $fuzz_seconds s" fuzz
+if arm64_here; then
+    beside "arm64: configure and build" build_arm64
+fi
 leg "default: test" test_default
 await build_asan
 leg "asan: test" test_asan
+if arm64_here; then
+    await build_arm64
+    leg "arm64: test under the emulator" test_arm64
+else
+    echo "== arm64: skipped, the cross build runs on x86-64 machines (this is $(uname -m))"
+fi
 await fuzz
 await tidy
 echo "== all tests passed in $(($(date +%s) - all_start)) s"
