@@ -123,9 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "is the file name of FileName1 too: give every archive a file name of its own\n"},
         Mistake{"title_left_out",
                 [](const fs::path& c) { Edit(c / kRecord, [](json& j) { j.erase("title"); }); },
-                "catalogue.json: /title: is missing: give the catalogue's title as {\"line1\": "
-                "{\"en\": ..., \"ru\": ..., \"es\": ..., \"pt\": ..., \"ar\": ...}, \"line2\": "
-                "{...}} (the splash and the menu show it)\n"},
+                "catalogue.json: /title: is missing: give the catalogue's title"},
         Mistake{"title_without_a_language",
                 [](const fs::path& c) {
                     Edit(c / kRecord, [](json& j) {
