@@ -7,9 +7,9 @@
 # checks the headers of the folders (under src/) against `lib`, as the object
 # library lib_headers.
 function(catalogue_header_check)
-    # The normal build checks them; the sanitizer build would compile the
-    # same headers again for nothing its tests look at.
-    if(CATALOGUE_SANITIZE)
+    # The normal build checks them; the sanitizer build and the arm64 build
+    # would compile the same headers again for nothing their tests look at.
+    if(CATALOGUE_SANITIZE OR (CMAKE_CROSSCOMPILING AND NOT WIN32))
         return()
     endif()
     cmake_parse_arguments(ARG "" "TARGET" "DIRS" ${ARGN})
