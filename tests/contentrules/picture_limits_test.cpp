@@ -179,3 +179,18 @@ TEST(CheckHeaderOfFile, RefusesWhatIsNoRegularFileWithoutReadingIt) {
 }
 
 }  // namespace
+
+// A PNG is read only with all 13 bytes of its header there: one short is cut short.
+TEST(ReadHeader, APngHeaderIsReadOnlyWhole) {
+    const std::string whole = testsupport::PngHeaderOnly(16, 16);
+    const std::size_t header = 8 + 8 + 13;  // signature, IHDR's length and type, its data
+    ASSERT_GE(whole.size(), header);
+
+    const auto shortByOne = contentrules::ReadHeader(Bytes(whole.substr(0, header - 1)));
+    const auto exact = contentrules::ReadHeader(Bytes(whole.substr(0, header)));
+
+    EXPECT_FALSE(shortByOne.header.has_value());
+    EXPECT_NE(shortByOne.fault.find("cut short"), std::string::npos) << shortByOne.fault;
+    ASSERT_TRUE(exact.header.has_value()) << exact.fault;
+    EXPECT_EQ(exact.header->size.width, 16);
+}

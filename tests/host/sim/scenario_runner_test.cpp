@@ -188,6 +188,15 @@ TEST(ScenarioRunner, PackagedFolderWithATrailingSlashIsStillShortened) {
               "$storage/a b.mcworld");
 }
 
+// The host itself refuses an advance below zero or past its limit, whoever asks.
+TEST(SimHost, RefusesAnAdvanceOutsideItsRange) {
+    sim::SimHost host(Registry(), Options());
+
+    EXPECT_THROW(host.Advance(-0.5), std::out_of_range);
+    EXPECT_THROW(host.Advance(sim::SimHost::kMaxAdvanceSeconds + 1), std::out_of_range);
+    EXPECT_NO_THROW(host.Advance(0.5));
+}
+
 TEST(SimHost, ReportsThePackageIdentifierItIsGiven) {
     sim::SimOptions options = Options();
     options.build.packageId = "org.example.second";
