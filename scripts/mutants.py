@@ -134,6 +134,22 @@ MUTANTS = [
       "if (access == platform::GalleryAccess::Granted) {",
       "if (access != platform::GalleryAccess::Granted) {",
       "the skin saved only when the gallery refuses"),
+    M("config-picture-wrong-mod", "src/config/pictures.cpp",
+      "        case 2: SetAll({&b1024}, true); break;",
+      "        case 2: SetAll({&c1024}, true); break;",
+      "the second add-on shows the third's 1024 picture"),
+    M("analytics-timed-not-ended", "src/analytics/analytics_start.cpp",
+      "    service.endTimedEvent(kTimedEvent);\n", "",
+      "the timed start event is never ended"),
+    # The sim host.
+    M("sim-advance-one-frame-short", "src/host/sim/sim_host.cpp",
+      "while (!engine_->stopped() && engine_->timeNanos() + 1000 < target) {",
+      "while (!engine_->stopped() && engine_->timeNanos() + 16666667 < target) {",
+      "an advance stops a frame short"),
+    M("sim-advance-limit-open", "src/host/sim/sim_host.cpp",
+      "    if (!(seconds >= 0 && seconds <= kMaxAdvanceSeconds)) {\n        throw std::out_of_range(",
+      "    if (!(seconds >= 0)) {\n        throw std::out_of_range(",
+      "an advance past its limit accepted"),
     # The hosts' shared parts.
     M("write-no-fsync", "src/host/common/posix/atomic_write.cpp",
       "if (Injected(fault, WriteStep::Sync) || ::fsync(temp.fd) != 0) {",
@@ -249,6 +265,14 @@ MUTANTS = [
       "out.boxHeight + static_cast<float>(layout.pixelSize)",
       "out.boxHeight + 2.0F * static_cast<float>(layout.pixelSize)",
       "wrapped captions allowed two lines' leading past their box"),
+    # The content rules.
+    M("picture-size-zero-accepted", "src/contentrules/picture_limits.cpp",
+      "if (w == 0 || h == 0 || w > 0x7FFFFFFFU || h > 0x7FFFFFFFU) {",
+      "if (w > 0x7FFFFFFFU || h > 0x7FFFFFFFU) {",
+      "a picture of no width or height accepted"),
+    M("png-header-short-by-one", "src/contentrules/picture_limits.cpp",
+      "if (b.size() < 8 + 8 + 13) {", "if (b.size() < 8 + 8 + 12) {",
+      "a PNG one byte short of its header read"),
     # The app.
     M("content-check-empty-translation", "src/app/content_check.cpp",
       "if (!label.others[i] || label.others[i]->empty()) {",
@@ -278,6 +302,7 @@ TESTS = {
     "src/host/desktop/": ["desktop_tests", "ctest:^(desktop|storyboard)\\."],
     "src/app/desktop/": ["desktop_tests", "ctest:^(content|desktop)\\."],
     "src/app/": ["sim_tests", "ctest:^(app|content|scenario)\\."],
+    "src/contentrules/": ["contentrules_tests", "content_tests", "ctest:^(content|packcheck)\\."],
     "tools/": ["content_tests", "ctest:^(content|packcheck)\\."],
 }
 
