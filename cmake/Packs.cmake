@@ -25,7 +25,8 @@ target_link_libraries(picgen_core PUBLIC nlohmann_json::nlohmann_json PNG::PNG J
 # The checks themselves (the content folder's from its sources, the archives',
 # NBT) live in src/contentrules, below the app, which runs them too.
 add_executable(contentcheck "${_packs_tools}/contentcheck/main.cpp")
-target_link_libraries(contentcheck PRIVATE contentrules catalogue_warnings)
+# The scenes are read with the engine's loader, as the app reads them.
+target_link_libraries(contentcheck PRIVATE contentrules engine catalogue_warnings)
 add_executable(nbtgen "${_packs_tools}/nbt/nbtgen.cpp")
 target_link_libraries(nbtgen PRIVATE contentrules catalogue_warnings)
 add_executable(packcheck "${_packs_tools}/packcheck/main.cpp")

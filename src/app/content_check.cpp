@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "app/ui_audit.h"
@@ -121,9 +122,12 @@ void CheckLanguages(const std::vector<engine::LabelTexts>& labels, const std::st
     }
 }
 
+// Each scene file's nodes as the loader read them, for the source check.
+using SceneNodesRead = std::map<std::string, std::vector<platform::NodeOutline>>;
+
 // Returns whether every scene loads, so that the scenes can be built.
 bool CheckScenes(const std::filesystem::path& content, const platform::ScriptRegistry& registry,
-                 Report& r) {
+                 SceneNodesRead& read, Report& r) {
     bool loads = true;
     const auto dir = content / "scenes";
     std::error_code ec;
@@ -161,7 +165,8 @@ bool CheckScenes(const std::filesystem::path& content, const platform::ScriptReg
             loads = false;
             continue;
         }
-        const engine::SceneReading scene = engine::ReadSceneText(*text, where, registry);
+        engine::SceneReading scene = engine::ReadSceneText(*text, where, registry);
+        read[where] = std::move(scene.nodes);
         loads = loads && scene.errors.empty();
         for (const auto& e : scene.errors) {
             r.Error("scene", e);
@@ -207,8 +212,20 @@ int CheckContent(const std::filesystem::path& content, const platform::ScriptReg
     const std::optional<FolderColours> colours =
         text ? CheckRecord(*text, record.string(), false, r) : std::nullopt;
     const bool reads = colours.has_value();
+    // Each scene is read once, here; its faults follow the sources'.
+    std::ostringstream sceneFaults;
+    Report sceneReport(sceneFaults);
+    SceneNodesRead read;
+    // A caption without a language still leaves its scene buildable; the
+    // audit measures with this build's record, whatever the folder's holds.
+    const bool loads = CheckScenes(content, registry, read, sceneReport);
     if (reads) {
-        const auto sources = contentcheck::CheckSources(content, true);
+        // A file the scene check passed over for its name is read here, once.
+        const auto nodes = [&read](const std::filesystem::path& scene) {
+            const auto it = read.find(scene.string());
+            return it != read.end() ? it->second : engine::OutlineSceneFile(scene.string());
+        };
+        const auto sources = contentcheck::CheckSources(content, nodes, true);
         for (const auto& f : sources.findings) {
             r.Error(f.where, f.what);
         }
@@ -216,9 +233,8 @@ int CheckContent(const std::filesystem::path& content, const platform::ScriptReg
             r.Warning(w.where, w.what);
         }
     }
-    // A caption without a language still leaves its scene buildable; the
-    // audit measures with this build's record, whatever the folder's holds.
-    const bool loads = CheckScenes(content, registry, r);
+    out << sceneFaults.str();
+    r.errors += sceneReport.errors;
     if (loads && reads) {
         CheckReadable(content, registry, *colours, r);
     }

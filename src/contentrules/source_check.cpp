@@ -121,7 +121,6 @@ std::optional<json> ParseJson(std::string_view text, const std::string& where, R
 }
 
 constexpr std::uintmax_t kMaxRecipe = 1u << 20;
-constexpr std::uintmax_t kMaxScene = 64u << 20;
 
 std::optional<json> ReadJson(const fs::path& file, Report& r) {
     const auto text = ReadSmallFile(file, kMaxRecipe, r);
@@ -561,23 +560,16 @@ void CheckTitle(const json& doc, const std::string& file, Report& r) {
 // OpenFile2 and OpenFile3 always copy add-ons 2 and 3: an express page that
 // serves another add-on chooses it (SelectMod.modN) and copies the chosen one
 // (down.OpenFile1).
-void CheckServedInstall(const json& node, const std::string& pointer, const fs::path& file,
-                        int page, int serves, Report& r) {
-    const auto click = node.find("onClick");
-    if (click == node.end() || !click->is_array()) {
-        return;
-    }
+void CheckServedInstall(const platform::NodeOutline& node, const fs::path& file, int page,
+                        int serves, Report& r) {
     int chosen = 0;
-    for (std::size_t i = 0; i < click->size(); ++i) {
-        const json& b = (*click)[i];
-        if (!b.is_object() || !b.contains("handler") || !b["handler"].is_string()) {
-            continue;
-        }
-        const std::string h = b["handler"].get<std::string>();
+    for (std::size_t i = 0; i < node.handlers.size(); ++i) {
+        const std::string& h = node.handlers[i];
         if (h.size() == 4 && h.starts_with("mod") && h[3] >= '1' && h[3] <= '4') {
             chosen = h[3] - '0';
         }
-        const std::string where = file.string() + ": " + pointer + "/onClick/" + std::to_string(i);
+        const std::string where =
+            file.string() + ": " + node.pointer + "/onClick/" + std::to_string(i);
         const std::string fix = ": bind SelectMod.mod" + std::to_string(serves) +
                                 ", then down.OpenFile1 (catalogue.json's expressPages says page " +
                                 std::to_string(page) + " serves add-on " + std::to_string(serves) +
@@ -604,58 +596,23 @@ std::string ShownVersion(const std::array<int, 3>& v) {
 
 // The detail page's "Needs Minecraft ..." caption of add-on N names the
 // version its packs ask for.
-void CheckNeeds(const json& node, const std::string& pointer, const fs::path& file,
+void CheckNeeds(const platform::NodeOutline& node, const fs::path& file,
                 const std::map<int, std::array<int, 3>>& engines, Report& r) {
-    const auto id = node.find("id");
-    const auto lab = node.find("label");
-    if (id == node.end() || !id->is_string() || lab == node.end() || !lab->is_object()) {
-        return;
-    }
-    const std::string name = id->get<std::string>();
-    if (!name.starts_with("detailNeeds") || name.size() != 12 || name[11] < '1' || name[11] > '4') {
+    const std::string& name = node.id;
+    if (!node.label || !name.starts_with("detailNeeds") || name.size() != 12 || name[11] < '1' ||
+        name[11] > '4') {
         return;
     }
     const auto engine = engines.find(name[11] - '0');
-    const auto text = lab->find("text");
-    if (engine == engines.end() || text == lab->end() || !text->is_string()) {
+    if (engine == engines.end()) {
         return;
     }
     const std::string want = "Needs Minecraft " + ShownVersion(engine->second) + " or newer";
-    if (text->get<std::string>() != want) {
-        r(file.string() + ": " + pointer + "/label/text",
-          "\"" + text->get<std::string>() + "\" does not say what the packs of add-on " +
-              name.substr(11) + " ask for: \"" + want +
+    if (node.labelText != want) {
+        r(file.string() + ": " + node.pointer + "/label/text",
+          "\"" + node.labelText + "\" does not say what the packs of add-on " + name.substr(11) +
+              " ask for: \"" + want +
               "\" (tools/scenegen/make_scenes.py writes it from the packs)");
-    }
-}
-
-void CollectSprites(const json& node, const std::string& pointer,
-                    std::vector<std::pair<std::string, std::string>>& out, const fs::path& file,
-                    const std::map<int, std::array<int, 3>>& engines, std::pair<int, int> served,
-                    Report& r, int depth = 0) {
-    if (!node.is_object() || depth > 100) {
-        return;
-    }
-    CheckNeeds(node, pointer, file, engines, r);
-    if (served.first != 0) {
-        CheckServedInstall(node, pointer, file, served.first, served.second, r);
-    }
-    for (const auto& [part, key] :
-         {std::pair{"image", "sprite"}, std::pair{"rawImage", "texture"}}) {
-        if (auto it = node.find(part); it != node.end() && it->is_object()) {
-            if (auto s = it->find(key);
-                s != it->end() && s->is_string() && !s->get<std::string>().empty()) {
-                out.emplace_back(pointer + "/" + part + "/" + key, s->get<std::string>());
-            }
-        }
-    }
-    for (const char* list : {"nodes", "children"}) {
-        if (auto it = node.find(list); it != node.end() && it->is_array()) {
-            for (std::size_t i = 0; i < it->size(); ++i) {
-                CollectSprites((*it)[i], pointer + "/" + list + "/" + std::to_string(i), out, file,
-                               engines, served, r, depth + 1);
-            }
-        }
     }
 }
 
@@ -663,7 +620,7 @@ void CollectSprites(const json& node, const std::string& pointer,
 // every version caption says what the packs need.
 void CheckScenes(const fs::path& content, const std::map<std::string, Picture>& pictures,
                  const std::map<int, std::array<int, 3>>& engines, const std::map<int, int>& pages,
-                 Report& r) {
+                 const SceneNodes& read, Report& r) {
     std::error_code ec;
     std::vector<fs::path> scenes;
     for (const auto& e : fs::directory_iterator(content / "scenes", ec)) {
@@ -674,15 +631,7 @@ void CheckScenes(const fs::path& content, const std::map<std::string, Picture>& 
     std::sort(scenes.begin(), scenes.end());
     for (const auto& file : scenes) {
         // A scene that does not read the scene check reports.
-        std::vector<Finding> ignored;
-        Report quiet(ignored);
-        const auto text = ReadSmallFile(file, kMaxScene, quiet);
-        const auto parsed = text ? ParseJson(*text, file.string(), quiet) : std::nullopt;
-        if (!parsed) {
-            continue;
-        }
-        const json& doc = *parsed;
-        std::vector<std::pair<std::string, std::string>> sprites;
+        const std::vector<platform::NodeOutline> nodes = read(file);
         // Page 11 lets the player choose; 16 and 21 serve one add-on each.
         std::pair<int, int> served{0, 0};
         const std::string name = file.filename().string();
@@ -691,7 +640,16 @@ void CheckScenes(const fs::path& content, const std::map<std::string, Picture>& 
                 served = {page, pages.at(page)};
             }
         }
-        CollectSprites(doc, "", sprites, file, engines, served, r);
+        std::vector<std::pair<std::string, std::string>> sprites;
+        for (const platform::NodeOutline& node : nodes) {
+            CheckNeeds(node, file, engines, r);
+            if (served.first != 0) {
+                CheckServedInstall(node, file, served.first, served.second, r);
+            }
+            for (const auto& [part, picture] : node.pictures) {
+                sprites.emplace_back(node.pointer + part, picture);
+            }
+        }
         for (const auto& [pointer, sprite] : sprites) {
             if (pictures.contains(sprite)) {
                 continue;
@@ -711,7 +669,8 @@ void CheckScenes(const fs::path& content, const std::map<std::string, Picture>& 
 
 }  // namespace
 
-SourceReport CheckSources(const std::filesystem::path& content, bool record) {
+SourceReport CheckSources(const std::filesystem::path& content, const SceneNodes& scenes,
+                          bool record) {
     SourceReport report;
     Report r(report.findings);
     std::error_code ec;
@@ -729,7 +688,7 @@ SourceReport CheckSources(const std::filesystem::path& content, bool record) {
         CheckPacks(content, rec, r, report);
         const auto pictures = CheckPictures(content, rec, r);
         CheckScenes(content, pictures, report.engines, CheckExpressPages(*doc, file.string(), r),
-                    r);
+                    scenes, r);
         CheckTitle(*doc, file.string(), r);
     }
     return report;

@@ -1,16 +1,20 @@
 // What the build checks of a content folder before it packs anything: the
 // record, the pack sources, the pictures and the pictures the scenes name.
 // The build runs it (contentcheck) and so does catalogue --check-content, so
-// both stop with the same messages. It reads only the content folder.
+// both stop with the same messages. It reads only the content folder, and
+// its scenes through the caller's reading of them.
 #pragma once
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/scene_outline.h"
 
 namespace contentcheck {
 
@@ -35,9 +39,14 @@ struct SourceReport {
     std::map<int, std::array<int, 3>> engines;
 };
 
+// The nodes of a scene file, as the scene loader reads them (none where it
+// cannot be read): each caller reads a scene once, for its own checks and these.
+using SceneNodes = std::function<std::vector<platform::NodeOutline>(const std::filesystem::path&)>;
+
 // With `record` false the record's own faults are left out (a caller that
 // has checked it already), though the rest still reads its names.
-SourceReport CheckSources(const std::filesystem::path& content, bool record = true);
+SourceReport CheckSources(const std::filesystem::path& content, const SceneNodes& scenes,
+                          bool record = true);
 
 // The record's fields alone, from the text of a catalogue.json; `where` names it.
 std::vector<Finding> CheckRecordText(std::string_view text, const std::string& where);

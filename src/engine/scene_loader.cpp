@@ -739,6 +739,30 @@ void ReadAndCheck(const std::string& text, FlatJson& doc, Checker& checker,
     }
 }
 
+std::vector<platform::NodeOutline> Outline(const Checker& checker) {
+    std::vector<platform::NodeOutline> out(checker.nodes.size());
+    for (std::size_t i = 0; i < checker.nodes.size(); ++i) {
+        const NodeDesc& d = checker.nodes[i];
+        platform::NodeOutline& o = out[i];
+        o.pointer = checker.PathOf(static_cast<int>(i));
+        o.id = std::string(d.id);
+        if (d.label) {
+            o.label = true;
+            o.labelText = d.label->text;
+        }
+        if (d.image && !d.image->sprite.empty()) {
+            o.pictures.emplace_back("/image/sprite", d.image->sprite);
+        }
+        if (d.rawImage && !d.rawImage->texture.empty()) {
+            o.pictures.emplace_back("/rawImage/texture", d.rawImage->texture);
+        }
+        for (std::size_t b = d.firstBinding; b < d.firstBinding + d.bindingCount; ++b) {
+            o.handlers.emplace_back(checker.bindings[b].handler);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::unique_ptr<Scene> LoadSceneText(const std::string& text, const std::string& sourceName,
@@ -760,11 +784,14 @@ SceneReading ReadSceneText(const std::string& text, const std::string& sourceNam
         Build(checker, sourceName, registry, platform::SystemLanguage::English);
     } catch (const SceneError& e) {
         out.errors = e.errors();
+        out.nodes = Outline(checker);
         return out;
     } catch (const std::exception& e) {
         out.errors = {sourceName + ": " + e.what()};
+        out.nodes = Outline(checker);
         return out;
     }
+    out.nodes = Outline(checker);
     for (std::size_t i = 0; i < checker.nodes.size(); ++i) {
         const NodeDesc& d = checker.nodes[i];
         if (!d.label) {
@@ -805,6 +832,19 @@ std::vector<std::string> CheckSceneFile(const std::string& path,
 std::vector<std::string> CheckSceneText(const std::string& text, const std::string& sourceName,
                                         const platform::ScriptRegistry& registry) {
     return ReadSceneText(text, sourceName, registry).errors;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+std::vector<platform::NodeOutline> OutlineSceneFile(const std::string& path) {
+    std::string text;
+    if (platform::ReadRegularFile(path, kMaxSceneFile, text)) {
+        return {};
+    }
+    const platform::ScriptRegistry none;
+    return ReadSceneText(text, path, none).nodes;
 }
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include "platform/engine.h"
 #include "platform/languages.h"
 #include "platform/registry.h"
+#include "platform/scene_outline.h"
 
 namespace engine {
 
@@ -65,13 +66,19 @@ struct LabelTexts {
 };
 
 // A scene file checked as CheckSceneText does and, when it is sound, its
-// labels from that same reading, in tree order.
+// labels from that same reading, in tree order; its nodes in tree order
+// whenever it is JSON, sound or not.
 struct SceneReading {
     std::vector<std::string> errors;
     std::vector<LabelTexts> labels;
+    std::vector<platform::NodeOutline> nodes;
 };
 SceneReading ReadSceneText(const std::string& text, const std::string& sourceName,
                            const platform::ScriptRegistry& registry);
+
+// The nodes of a scene file without the scripts' check: the build reads
+// scenes before the scripts are compiled. None where the file is not JSON.
+std::vector<platform::NodeOutline> OutlineSceneFile(const std::string& path);
 
 // The largest scene file read: some sixteen times a scene of ten thousand nodes.
 inline constexpr std::uint64_t kMaxSceneFile = std::uint64_t{64} << 20;

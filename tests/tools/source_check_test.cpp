@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/scene_loader.h"
 #include "image.h"
 #include "support/temp_folder.h"
 
@@ -28,9 +30,13 @@ void Edit(const fs::path& file, const std::function<void(json&)>& change) {
     std::ofstream(file) << j.dump(2);
 }
 
+std::vector<platform::NodeOutline> ReadScene(const fs::path& scene) {
+    return engine::OutlineSceneFile(scene.string());
+}
+
 std::string Findings(const fs::path& content) {
     std::string out;
-    for (const auto& f : contentcheck::CheckSources(content).findings) {
+    for (const auto& f : contentcheck::CheckSources(content, ReadScene).findings) {
         out += contentcheck::Format(f) + "\n";
     }
     return out;
@@ -205,6 +211,25 @@ TEST(SourceCheck, ReadySkinsOfTheThreeSizesAreTaken) {
     }
 
     EXPECT_EQ(Findings(dir.dir()), "");
+}
+
+// The caller reads each scene file once, for its own checks and these: the
+// check asks for every scene once and reads none itself.
+TEST(SourceCheck, AsksForEachSceneOnce) {
+    std::map<fs::path, int> asked;
+    const auto report = contentcheck::CheckSources(CATALOGUE_CONTENT, [&](const fs::path& scene) {
+        ++asked[scene];
+        return ReadScene(scene);
+    });
+    EXPECT_TRUE(report.findings.empty());
+    std::map<fs::path, int> each;
+    for (const auto& e : fs::directory_iterator(fs::path(CATALOGUE_CONTENT) / "scenes")) {
+        if (e.path().extension() == ".json") {
+            each[e.path()] = 1;
+        }
+    }
+    EXPECT_FALSE(each.empty());
+    EXPECT_EQ(asked, each);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "contentrules/source_check.h"
+#include "engine/scene_loader.h"
 #include "support/picture_bytes.h"
 #include "support/temp_folder.h"
 
@@ -33,9 +34,13 @@ void Put(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
+std::vector<platform::NodeOutline> ReadScene(const fs::path& scene) {
+    return engine::OutlineSceneFile(scene.string());
+}
+
 std::string Findings(const fs::path& content) {
     std::string out;
-    for (const auto& f : contentcheck::CheckSources(content).findings) {
+    for (const auto& f : contentcheck::CheckSources(content, ReadScene).findings) {
         out += contentcheck::Format(f) + "\n";
     }
     return out;

@@ -6,13 +6,16 @@
 #include <iostream>
 
 #include "contentrules/source_check.h"
+#include "engine/scene_loader.h"
 
 int main(int argc, char** argv) {
     if (argc != 2 && argc != 3) {
         std::cerr << "usage: contentcheck CONTENT_DIR [STAMP]\n";
         return 2;
     }
-    const auto report = contentcheck::CheckSources(argv[1]);
+    const auto report = contentcheck::CheckSources(argv[1], [](const std::filesystem::path& scene) {
+        return engine::OutlineSceneFile(scene.string());
+    });
     for (const auto& f : report.findings) {
         std::cerr << contentcheck::Format(f) << "\n";
     }
