@@ -15,6 +15,7 @@
 #include "engine/content_folder.h"
 #include "engine/flat_json.h"
 #include "engine/scene_loader.h"
+#include "host/standins/phrases.h"
 #include "platform/color.h"
 #include "platform/regular_file.h"
 
@@ -203,6 +204,23 @@ int CheckRecordText(std::string_view text, const std::string& where, std::ostrea
     return r.errors;
 }
 
+namespace {
+
+// The stand-ins' phrases, read as the app reads them at start: every phrase
+// in every display language of the table.
+void CheckPhrases(const std::filesystem::path& content, Report& r) {
+    const auto file = content / standins::kPhrasesFile;
+    const auto text = ReadOurFile(file, platform::kMiB, r);
+    standins::Phrasebook book;
+    if (text) {
+        if (auto err = standins::ReadPhrasesText(*text, book)) {
+            r.Error(file.string(), *err);
+        }
+    }
+}
+
+}  // namespace
+
 int CheckContent(const std::filesystem::path& content, const platform::ScriptRegistry& registry,
                  std::ostream& out, const CaptionMeasure& captions) {
     Report r(out);
@@ -235,6 +253,7 @@ int CheckContent(const std::filesystem::path& content, const platform::ScriptReg
     }
     out << sceneFaults.str();
     r.errors += sceneReport.errors;
+    CheckPhrases(content, r);
     if (loads && reads) {
         CheckReadable(content, registry, *colours, r);
     }

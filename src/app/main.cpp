@@ -22,6 +22,7 @@
 #include "app/desktop/stand_ins.h"
 #include "host/common/posix_files.h"
 #include "host/desktop/desktop_host.h"
+#include "host/standins/phrases.h"
 #endif
 
 namespace {
@@ -94,6 +95,17 @@ std::optional<standins::ServiceSettings> ReadServiceSettings(const std::filesyst
     }
     return settings;
 }
+
+// The stand-ins' phrases come with the content, read once at start.
+bool UseContentPhrases(const std::filesystem::path& content) {
+    standins::Phrasebook book;
+    if (auto err = standins::ReadPhrasesFile(content / standins::kPhrasesFile, book)) {
+        std::cerr << "catalogue: " << *err << '\n';
+        return false;
+    }
+    standins::UsePhrasebook(std::move(book));
+    return true;
+}
 #endif
 
 const platform::ScriptRegistry& Registry() {
@@ -116,7 +128,7 @@ int RunScenario(const app::Options& o, const std::filesystem::path& exeDir) {
 #ifdef CATALOGUE_HAS_DESKTOP
         const std::optional<standins::ServiceSettings> settings =
             ReadServiceSettings(o.settings, o, true);
-        if (!settings) {
+        if (!settings || !UseContentPhrases(common.content)) {
             return 2;
         }
         install = [s = *settings](sim::SimHost& h) { app::InstallStandIns(h, s); };
@@ -146,6 +158,9 @@ int RunScenario(const app::Options& o, const std::filesystem::path& exeDir) {
 #ifdef CATALOGUE_HAS_DESKTOP
 int RunWindow(const app::Options& o, const std::filesystem::path& exeDir) {
     const Common common = ReadCommon(o, exeDir);
+    if (!UseContentPhrases(common.content)) {
+        return 2;
+    }
     desktop::DesktopOptions d;
     d.build = AppBuildFacts();
     d.content = common.content;

@@ -133,12 +133,37 @@ TEST(ContentCheck, AFileThatIsNotASmallRegularFileIsAFaultNotAHang) {
     const int errors = CheckContent(dir.path(), testsupport::AppRegistry(), out);
 
     const std::string text = out.str();
-    EXPECT_EQ(errors, 4) << text;
+    EXPECT_EQ(errors, 5) << text;
     EXPECT_THAT(text, HasSubstr("catalogue.json: is not a regular file\n"));
+    EXPECT_THAT(text, HasSubstr("phrases.json: missing\n"));
     EXPECT_THAT(text, HasSubstr("scenes/99999999999-big.json: scene number 99999999999 is beyond "
                                 "2147483647\n"));
     EXPECT_THAT(text, HasSubstr("scenes/3-d.json: is a folder, not a file\n"));
     EXPECT_THAT(text, HasSubstr("scenes/4-fifo.json: is not a regular file\n"));
+}
+
+// The stand-ins' phrases are read as the app reads them: a gap names the
+// phrase and the language.
+TEST(ContentCheck, APhraseWithoutATextInALanguageIsAFault) {
+    testsupport::TempFolder dir("content-check-phrases");
+    std::filesystem::copy(CATALOGUE_CONTENT, dir.path(), std::filesystem::copy_options::recursive);
+    const std::string file = dir / "phrases.json";
+    std::string text;
+    {
+        std::ifstream in(file, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string arabic = R"("ar": "قبول")";
+    const auto at = text.find(arabic);
+    ASSERT_NE(at, std::string::npos);
+    dir.Put("phrases.json", text.replace(at, arabic.size(), R"("ar": "")"));
+    std::ostringstream out;
+
+    const int errors = CheckContent(dir.path(), testsupport::AppRegistry(), out);
+
+    EXPECT_EQ(errors, 1) << out.str();
+    EXPECT_THAT(out.str(),
+                HasSubstr(file + R"(: phrase 2 ("Accept") has an empty text in "ar" (Arabic))"));
 }
 
 TEST(ContentCheck, ARecordOrSceneWithBytesAfterANulIsRefused) {

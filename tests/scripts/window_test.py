@@ -287,6 +287,9 @@ def main():
     for d in ("content/scenes", "packaged", "storage", "bin"):
         os.makedirs(os.path.join(work, d))
     shutil.copy(fixture, os.path.join(work, "content/scenes/0-menu.json"))
+    # The stand-ins' phrases come with the content: the shipped ones.
+    repo = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    shutil.copy(os.path.join(repo, "content", "phrases.json"), os.path.join(work, "content"))
     open(os.path.join(work, "packaged/1DetailedPlayerAnimations.mcpack"), "wb").write(b"PK\x05\x06" + bytes(18))
     check = Checks()
     if sys.argv[4:] == ["no-opener"]:

@@ -34,6 +34,7 @@
 #include "app/register_scripts.h"
 #include "host/sim/scenario.h"
 #include "host/sim/sim_host.h"
+#include "host/standins/phrases.h"
 
 namespace {
 
@@ -502,5 +503,12 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // The stand-ins speak the content's phrases, as in the app.
+    standins::Phrasebook book;
+    if (auto err = standins::ReadPhrasesFile(o.content / standins::kPhrasesFile, book)) {
+        std::fprintf(stderr, "monkey: %s\n", err->c_str());
+        return 2;
+    }
+    standins::UsePhrasebook(std::move(book));
     return RunAll(o);
 }

@@ -465,6 +465,7 @@ def draft(packs_dir, content, addons, skins):
         shutil.copyfile(os.path.join(SHIPPED, "pictures", "ui", name), os.path.join(content, "pictures", "ui", name))
     shutil.copytree(os.path.join(SHIPPED, "packs", "furn"), os.path.join(content, "packs", "furn"))
     shutil.copyfile(os.path.join(SHIPPED, "storyboard.scn"), os.path.join(content, "storyboard.scn"))
+    shutil.copyfile(os.path.join(SHIPPED, "phrases.json"), os.path.join(content, "phrases.json"))
     catalogue["expressPages"] = {"_comment": catalogue["expressPages"]["_comment"], "11": 1, "16": 2, "21": 3}
     with open(os.path.join(content, "catalogue.json"), "w", encoding="utf-8") as f:
         json.dump(catalogue, f, ensure_ascii=False, indent=2)
