@@ -13,6 +13,7 @@
 
 #include "engine/scene_loader.h"
 #include "image.h"
+#include "support/source_findings.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -21,25 +22,15 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 void Edit(const fs::path& file, const std::function<void(json&)>& change) {
-    json j;
-    {
-        std::ifstream in(file);
-        j = json::parse(in);
-    }
-    change(j);
-    std::ofstream(file) << j.dump(2);
+    testsupport::EditJson(file, change);
 }
 
 std::vector<platform::NodeOutline> ReadScene(const fs::path& scene) {
-    return engine::OutlineSceneFile(scene.string());
+    return testsupport::OutlineScene(scene);
 }
 
 std::string Findings(const fs::path& content) {
-    std::string out;
-    for (const auto& f : contentcheck::CheckSources(content, ReadScene).findings) {
-        out += contentcheck::Format(f) + "\n";
-    }
-    return out;
+    return testsupport::SourceFindings(content);
 }
 
 struct Mistake {

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "contentrules/source_check.h"
-#include "engine/scene_loader.h"
 #include "support/picture_bytes.h"
+#include "support/source_findings.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -21,29 +21,15 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 void Edit(const fs::path& file, const std::function<void(json&)>& change) {
-    json j;
-    {
-        std::ifstream in(file);
-        j = json::parse(in);
-    }
-    change(j);
-    std::ofstream(file) << j.dump(2);
+    testsupport::EditJson(file, change);
 }
 
 void Put(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
-std::vector<platform::NodeOutline> ReadScene(const fs::path& scene) {
-    return engine::OutlineSceneFile(scene.string());
-}
-
 std::string Findings(const fs::path& content) {
-    std::string out;
-    for (const auto& f : contentcheck::CheckSources(content, ReadScene).findings) {
-        out += contentcheck::Format(f) + "\n";
-    }
-    return out;
+    return testsupport::SourceFindings(content);
 }
 
 // A whole small PNG, cut `short_by` bytes before its end.
