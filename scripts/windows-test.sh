@@ -19,6 +19,9 @@ JOBS="$jobs" ./scripts/windows-deps.sh
 # wine's own services start with the first program and live as long as the
 # server: started here, they hold none of the build's output pipes open (a
 # build step whose pipe a service holds never ends).
+# A server still up from the prefix's first start (windows-deps.sh) ends first:
+# -p refuses to start beside it.
+WINEPREFIX="$PWD/build/windows-deps/wine" /usr/lib/wine/wineserver -w
 WINEPREFIX="$PWD/build/windows-deps/wine" /usr/lib/wine/wineserver -p
 trap 'WINEPREFIX="$PWD/build/windows-deps/wine" /usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
 ./scripts/wine-run.sh wineboot </dev/null >/dev/null 2>&1 || true
