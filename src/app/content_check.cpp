@@ -126,9 +126,10 @@ void CheckLanguages(const std::vector<engine::LabelTexts>& labels, const std::st
 // Each scene file's nodes as the loader read them, for the source check.
 using SceneNodesRead = std::map<std::string, std::vector<platform::NodeOutline>>;
 
-// Returns whether every scene loads, so that the scenes can be built.
+// Returns whether every scene loads, so that the scenes can be built. Each
+// file is read once: its nodes go to `read`, its checked scene to `files`.
 bool CheckScenes(const std::filesystem::path& content, const platform::ScriptRegistry& registry,
-                 SceneNodesRead& read, Report& r) {
+                 SceneNodesRead& read, SceneFiles& files, Report& r) {
     bool loads = true;
     const auto dir = content / "scenes";
     std::error_code ec;
@@ -168,6 +169,7 @@ bool CheckScenes(const std::filesystem::path& content, const platform::ScriptReg
         }
         engine::SceneReading scene = engine::ReadSceneText(*text, where, registry);
         read[where] = std::move(scene.nodes);
+        files.push_back(SceneFile{*n, where, std::move(scene.scene)});
         loads = loads && scene.errors.empty();
         for (const auto& e : scene.errors) {
             r.Error("scene", e);
@@ -177,14 +179,16 @@ bool CheckScenes(const std::filesystem::path& content, const platform::ScriptReg
     if (!numbers.contains(0)) {
         r.Error(dir.string(), "no scene 0, the scene the app starts with");
     }
+    OrderSceneFiles(files);
     return loads;
 }
 
 // Sizes, spacing and caption contrast, measured on the scenes as built, after
 // the theme has coloured them with this build's record.
-void CheckReadable(const std::filesystem::path& content, const platform::ScriptRegistry& registry,
-                   const FolderColours& colours, Report& r) {
-    for (const auto& finding : AuditContent(content, registry)) {
+void CheckReadable(const std::filesystem::path& content, const SceneFiles& scenes,
+                   const platform::ScriptRegistry& registry, const FolderColours& colours,
+                   Report& r) {
+    for (const auto& finding : AuditContent(content, scenes, registry)) {
         r.Error("readable", finding);
     }
     if (colours.button.value_or("") != doduvezer::ButtonColor ||
@@ -234,9 +238,10 @@ int CheckContent(const std::filesystem::path& content, const platform::ScriptReg
     std::ostringstream sceneFaults;
     Report sceneReport(sceneFaults);
     SceneNodesRead read;
+    SceneFiles scenes;
     // A caption without a language still leaves its scene buildable; the
     // audit measures with this build's record, whatever the folder's holds.
-    const bool loads = CheckScenes(content, registry, read, sceneReport);
+    const bool loads = CheckScenes(content, registry, read, scenes, sceneReport);
     if (reads) {
         // A file the scene check passed over for its name is read here, once.
         const auto nodes = [&read](const std::filesystem::path& scene) {
@@ -255,7 +260,7 @@ int CheckContent(const std::filesystem::path& content, const platform::ScriptReg
     r.errors += sceneReport.errors;
     CheckPhrases(content, r);
     if (loads && reads) {
-        CheckReadable(content, registry, *colours, r);
+        CheckReadable(content, scenes, registry, *colours, r);
     }
     if (!loads) {
         return r.errors;
@@ -266,7 +271,7 @@ int CheckContent(const std::filesystem::path& content, const platform::ScriptReg
             "SDL2 and SDL2_ttf to measure every caption in every language)");
         return r.errors;
     }
-    const CaptionFit fit = captions(content);
+    const CaptionFit fit = captions(scenes);
     if (!fit.ready) {
         r.Note("captions not measured: the fonts could not be loaded");
         return r.errors;

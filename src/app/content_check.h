@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/scene_files.h"
 #include "platform/registry.h"
 
 // What a caption measurement found (the desktop build measures with its fonts).
@@ -15,7 +16,8 @@ struct CaptionFit {
     int measured = 0;
     std::vector<std::string> overflowing;  // "<scene file>: <node>: <what>"
 };
-using CaptionMeasure = std::function<CaptionFit(const std::filesystem::path& content)>;
+// Measures the captions of the scenes as the check read them.
+using CaptionMeasure = std::function<CaptionFit(const SceneFiles& scenes)>;
 
 // Checks a content folder as a creator would want before a build, from its
 // sources alone (never from a build's output): everything the build checks

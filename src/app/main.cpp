@@ -211,9 +211,7 @@ int main(int argc, char** argv) {
         }
         CaptionMeasure captions;
 #ifdef CATALOGUE_HAS_DESKTOP
-        captions = [&exeDir](const std::filesystem::path& content) {
-            return MeasureCaptions(content, Registry(), exeDir);
-        };
+        captions = [&exeDir](const SceneFiles& scenes) { return MeasureCaptions(scenes, exeDir); };
 #endif
         const int errors = CheckContent(o.checkContent, Registry(), std::cerr, captions);
         if (errors == 0) {

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
 
 #include "app/app_build_facts.h"
-#include "engine/content_folder.h"
 #include "host/common/layout.h"
 #include "host/sim/sim_host.h"
 
@@ -199,26 +197,23 @@ std::vector<std::string> AuditScene(const engine::Scene& scene,
 }
 
 std::vector<std::string> AuditContent(const std::filesystem::path& content,
+                                      const SceneFiles& scenes,
                                       const platform::ScriptRegistry& registry,
                                       const UiLimits& limits, UiFigures* figures,
                                       platform::SystemLanguage language) {
     std::vector<std::string> found;
-    std::map<int, std::string> scenes;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(content / "scenes", ec)) {
-        const std::string name = entry.path().filename().string();
-        if (const auto number = engine::SceneNumberOf(name)) {
-            scenes.emplace(*number, entry.path().string());
+    for (const SceneFile& file : scenes) {
+        if (!file.scene) {
+            continue;  // the scene check reports why
         }
-    }
-    for (const auto& [number, file] : scenes) {
         sim::SimOptions options;
         options.content = content;
         options.build = AppBuildFacts();
         sim::SimHost host(registry, options);
         host.engine().SetSystemLanguage(language);
-        if (!host.Boot(number)) {
-            continue;  // the scene check reports why
+        if (!host.engine().BootBuilt(file.number,
+                                     file.scene->Build(host.engine().displayLanguage()))) {
+            continue;
         }
         std::set<const platform::Node*> hidden;
         for (const platform::Node* n : host.engine().scene()->NodesInOrder()) {
@@ -228,11 +223,11 @@ std::vector<std::string> AuditContent(const std::filesystem::path& content,
         }
         host.RunFrame();
         const engine::Scene* scene = host.engine().scene();
-        if (scene == nullptr || scene->number != number) {
+        if (scene == nullptr || scene->number != file.number) {
             continue;
         }
         for (const auto& finding : AuditScene(*scene, hidden, limits, figures)) {
-            found.push_back(file + ": " + finding);
+            found.push_back(file.file + ": " + finding);
         }
     }
     return found;

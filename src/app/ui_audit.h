@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/scene_files.h"
 #include "engine/scene.h"
 #include "host/common/layout.h"
 #include "platform/engine.h"
@@ -46,11 +47,12 @@ std::vector<std::string> AuditScene(const engine::Scene& scene,
                                     const std::set<const platform::Node*>& hiddenAtBuild,
                                     const UiLimits& limits = {}, UiFigures* figures = nullptr);
 
-// Builds each scene of a content folder on the sim host, in the display
-// language of the system language `language`, runs its start hooks (the theme
-// among them, with this build's record) and audits it. Each finding is
-// "<scene file>: <node>: <what>".
+// Builds each sound scene of a content folder, as read in `scenes`, on the
+// sim host in the display language of the system language `language`, runs
+// its start hooks (the theme among them, with this build's record) and
+// audits it. Each finding is "<scene file>: <node>: <what>".
 std::vector<std::string> AuditContent(
-    const std::filesystem::path& content, const platform::ScriptRegistry& registry,
-    const UiLimits& limits = {}, UiFigures* figures = nullptr,
+    const std::filesystem::path& content, const SceneFiles& scenes,
+    const platform::ScriptRegistry& registry, const UiLimits& limits = {},
+    UiFigures* figures = nullptr,
     platform::SystemLanguage language = platform::SystemLanguage::English);

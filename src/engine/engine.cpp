@@ -109,6 +109,14 @@ bool Engine::BootFile(const std::string& path) {
     return ServicesComplete() && LoadNow(-1, path);
 }
 
+bool Engine::BootBuilt(int number, std::unique_ptr<Scene> scene) {
+    if (!scene || !ServicesComplete()) {
+        return false;
+    }
+    scene->number = number;
+    return Replace(std::move(scene));
+}
+
 void Engine::Frame(std::int64_t deltaNanos) {
     if (stopped_) {
         return;

@@ -65,6 +65,9 @@ public:
     // when the scene could not be loaded or a service is missing.
     bool Boot(int number);
     bool BootFile(const std::string& path);
+    // Boots with scene `number` built already (by one that read its file for
+    // its own checks too); false without a scene or when a service is missing.
+    bool BootBuilt(int number, std::unique_ptr<Scene> scene);
     // Replaces the current scene at once with one already built.
     bool Install(std::unique_ptr<Scene> scene) { return Replace(std::move(scene)); }
 

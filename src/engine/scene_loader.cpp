@@ -774,11 +774,30 @@ std::unique_ptr<Scene> LoadSceneText(const std::string& text, const std::string&
     return Build(checker, sourceName, registry, language);
 }
 
+// The document and what the checker found in it, which points into it: kept
+// in one place that never moves.
+struct CheckedScene::Kept {
+    Kept(const std::string& sourceName, const platform::ScriptRegistry& r)
+        : source(sourceName), registry(r), checker(sourceName, r) {}
+    std::string source;
+    const platform::ScriptRegistry& registry;
+    FlatJson doc;
+    Checker checker;
+};
+
+CheckedScene::CheckedScene(std::unique_ptr<Kept> kept) : kept_(std::move(kept)) {}
+CheckedScene::~CheckedScene() = default;
+
+std::unique_ptr<Scene> CheckedScene::Build(platform::SystemLanguage language) const {
+    return engine::Build(kept_->checker, kept_->source, kept_->registry, language);
+}
+
 SceneReading ReadSceneText(const std::string& text, const std::string& sourceName,
                            const platform::ScriptRegistry& registry) {
     SceneReading out;
-    FlatJson doc;
-    Checker checker(sourceName, registry);
+    auto kept = std::make_unique<CheckedScene::Kept>(sourceName, registry);
+    FlatJson& doc = kept->doc;
+    Checker& checker = kept->checker;
     try {
         ReadAndCheck(text, doc, checker, sourceName);
         Build(checker, sourceName, registry, platform::SystemLanguage::English);
@@ -806,6 +825,7 @@ SceneReading ReadSceneText(const std::string& text, const std::string& sourceNam
             }
         }
     }
+    out.scene = std::make_shared<const CheckedScene>(std::move(kept));
     return out;
 }
 
@@ -844,7 +864,8 @@ std::vector<platform::NodeOutline> OutlineSceneFile(const std::string& path) {
         return {};
     }
     const platform::ScriptRegistry none;
-    return ReadSceneText(text, path, none).nodes;
+    // The scene is not kept: it would outlive the registry.
+    return std::move(ReadSceneText(text, path, none).nodes);
 }
 
 }  // namespace engine

@@ -65,13 +65,32 @@ struct LabelTexts {
     std::array<std::optional<std::string>, kLabelLanguages.size()> others{};
 };
 
+// A sound scene file as the loader read and checked it, kept so that it is
+// built in any display language without reading or parsing it again. It
+// uses the registry it was checked with, which must outlive it.
+class CheckedScene {
+public:
+    struct Kept;
+    explicit CheckedScene(std::unique_ptr<Kept> kept);
+    ~CheckedScene();
+    CheckedScene(const CheckedScene&) = delete;
+    CheckedScene& operator=(const CheckedScene&) = delete;
+
+    // Labels take their text in the display language `language`.
+    std::unique_ptr<Scene> Build(platform::SystemLanguage language) const;
+
+private:
+    std::unique_ptr<Kept> kept_;
+};
+
 // A scene file checked as CheckSceneText does and, when it is sound, its
-// labels from that same reading, in tree order; its nodes in tree order
-// whenever it is JSON, sound or not.
+// labels from that same reading, in tree order, and the scene to build; its
+// nodes in tree order whenever it is JSON, sound or not.
 struct SceneReading {
     std::vector<std::string> errors;
     std::vector<LabelTexts> labels;
     std::vector<platform::NodeOutline> nodes;
+    std::shared_ptr<const CheckedScene> scene;  // null unless sound
 };
 SceneReading ReadSceneText(const std::string& text, const std::string& sourceName,
                            const platform::ScriptRegistry& registry);

@@ -60,12 +60,11 @@ TEST(ShippedScenes, ControlsAreLargeApartAndReadable) {
     UiFigures figures;
 
     std::vector<std::string> found;
-    for (const platform::SystemLanguage language :
-         {platform::SystemLanguage::English, platform::SystemLanguage::Russian,
-          platform::SystemLanguage::Spanish, platform::SystemLanguage::Portuguese,
-          platform::SystemLanguage::Arabic}) {
-        for (const auto& f :
-             AuditContent(CATALOGUE_CONTENT, testsupport::AppRegistry(), {}, &figures, language)) {
+    const SceneFiles scenes = ReadSceneFiles(CATALOGUE_CONTENT, testsupport::AppRegistry());
+    for (const platform::LanguageRow& row : platform::kDisplayLanguages) {
+        const platform::SystemLanguage language = row.system;
+        for (const auto& f : AuditContent(CATALOGUE_CONTENT, scenes, testsupport::AppRegistry(), {},
+                                          &figures, language)) {
             found.push_back(std::string(platform::Name(language)) + ": " + f);
         }
     }
@@ -79,8 +78,7 @@ TEST(ShippedScenes, ControlsAreLargeApartAndReadable) {
     }();
     EXPECT_GT(figures.controls, 5 * 40);
     std::ostringstream check;
-    EXPECT_EQ(CheckContent(CATALOGUE_CONTENT, testsupport::AppRegistry(), check), 0)
-        << check.str();
+    EXPECT_EQ(CheckContent(CATALOGUE_CONTENT, testsupport::AppRegistry(), check), 0) << check.str();
     std::cout << "controls " << figures.controls << ", smallest side " << figures.smallestControl
               << ", closest gap " << figures.closestGap << ", smallest text "
               << figures.smallestText << ", captions " << figures.captions << ", lowest contrast "

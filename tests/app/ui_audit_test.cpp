@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/languages.h"
 #include "support/app_host.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -116,6 +119,28 @@ INSTANTIATE_TEST_SUITE_P(
                          R"("label": {"text": "B", "color": "#FFFFFF", "size": 72}, )", "#888888")),
              ""}),
     [](const testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+// The audit builds each scene from the check's one reading of its file, in
+// every display language: what the file holds by then does not matter, and
+// a scene that did not read is passed over.
+TEST(AuditContent, AuditsTheScenesAsReadInEveryLanguage) {
+    testsupport::TempFolder dir("audit");
+    std::filesystem::create_directories(dir.dir() / "scenes");
+    dir.Put("scenes/0-page.json", Page(Button("b", 0, -200, 300, 140)));
+    dir.Put("scenes/1-broken.json", "{");
+    const SceneFiles scenes = ReadSceneFiles(dir.dir(), testsupport::AppRegistry());
+    ASSERT_EQ(scenes.size(), 2U);
+    EXPECT_EQ(scenes[1].scene, nullptr);
+    dir.Put("scenes/0-page.json", Page(Button("b", 0, -200, 300, 150)));
+
+    for (const platform::LanguageRow& row : platform::kDisplayLanguages) {
+        EXPECT_EQ(
+            AuditContent(dir.dir(), scenes, testsupport::AppRegistry(), {}, nullptr, row.system),
+            std::vector<std::string>{dir / "scenes/0-page.json" +
+                                     ": b: 300.00 x 140.00 units, below 144.00 each way"})
+            << row.code;
+    }
+}
 
 TEST(ContrastRatio, RunsFromOneToTwentyOne) {
     EXPECT_DOUBLE_EQ(ContrastRatio({0, 0, 0, 1}, {1, 1, 1, 1}), 21.0);

@@ -292,6 +292,35 @@ TEST(SceneLoader, MirrorsARightToLeftPage) {
                 ElementsAre(testing::HasSubstr("/nodes/0/image/directional")));
 }
 
+// A scene read once is built in any language as loading its text in that
+// language builds it, long after the text itself is gone; an unsound scene
+// keeps nothing to build.
+TEST(SceneLoader, AReadSceneBuildsInEveryLanguageAsALoadDoes) {
+    platform::ScriptRegistry registry;
+    std::shared_ptr<const engine::CheckedScene> kept;
+    {
+        std::string text =
+            R"({"nodes": [{"id": "row", "rect": {"x": -40, "y": 5, "w": 30, "h": 8}},)" +
+            std::string(kCaptions).substr(11);
+        kept = engine::ReadSceneText(text, "s.json", registry).scene;
+        text.assign(text.size(), 'x');
+    }
+    ASSERT_NE(kept, nullptr);
+    for (const platform::LanguageRow& row : platform::kDisplayLanguages) {
+        const Built loaded = BuildIn(row.system);
+        const auto scene = kept->Build(row.system);
+        EXPECT_EQ(scene->Find("title")->label->text, loaded.title) << row.code;
+        EXPECT_EQ(scene->Find("about")->label->align, loaded.aboutAlign) << row.code;
+        EXPECT_EQ(scene->Find("end")->label->align, loaded.endAlign) << row.code;
+        EXPECT_EQ(scene->Find("row")->rect->position.x,
+                  platform::RightToLeft(row.system) ? 40.0F : -40.0F)
+            << row.code;
+    }
+    EXPECT_EQ(engine::ReadSceneText(R"({"nodes": [{"id": 3}]})", "s.json", registry).scene,
+              nullptr);
+    EXPECT_EQ(engine::ReadSceneText("{", "s.json", registry).scene, nullptr);
+}
+
 TEST(SceneLoader, RefusesTextsOfNoDisplayLanguage) {
     EXPECT_THAT(
         Errors(

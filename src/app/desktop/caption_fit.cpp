@@ -5,14 +5,11 @@
 #include <algorithm>
 #include <optional>
 
-#include "engine/scene_loader.h"
 #include "host/desktop/caption.h"
 #include "host/desktop/text_renderer.h"
 #include "platform/languages.h"
 
-CaptionFit MeasureCaptions(const std::filesystem::path& content,
-                           const platform::ScriptRegistry& registry,
-                           const std::filesystem::path& exeDir) {
+CaptionFit MeasureCaptions(const SceneFiles& scenes, const std::filesystem::path& exeDir) {
     CaptionFit fit;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr) {
@@ -26,29 +23,23 @@ CaptionFit MeasureCaptions(const std::filesystem::path& content,
     {
         desktop::TextRenderer text(renderer, desktop::FindFonts(exeDir));
         fit.ready = text.ready();
-        std::vector<std::filesystem::path> scenes;
-        std::error_code ec;
-        for (const auto& entry : std::filesystem::directory_iterator(content / "scenes", ec)) {
-            if (entry.path().extension() == ".json") {
-                scenes.push_back(entry.path());
+        // In the order of their names, as the findings have always come.
+        std::vector<const SceneFile*> byName;
+        for (const SceneFile& f : scenes) {
+            if (f.scene) {
+                byName.push_back(&f);
             }
         }
-        std::sort(scenes.begin(), scenes.end());
+        std::sort(byName.begin(), byName.end(),
+                  [](const SceneFile* a, const SceneFile* b) { return a->file < b->file; });
         for (const platform::LanguageRow& row : platform::kDisplayLanguages) {
             const platform::SystemLanguage language = row.system;
             if (!fit.ready) {
                 break;
             }
-            for (const auto& file : scenes) {
-                std::unique_ptr<engine::Scene> scene;
-                try {
-                    scene = engine::LoadSceneFile(file.string(), registry, language);
-                } catch (const std::exception&) {
-                    continue;  // the scene check reports it
-                }
-                if (!scene) {
-                    continue;
-                }
+            for (const SceneFile* f : byName) {
+                const std::string& file = f->file;
+                const std::unique_ptr<engine::Scene> scene = f->scene->Build(language);
                 for (const platform::Node* n : scene->NodesInOrder()) {
                     const std::optional<desktop::CaptionSize> m = desktop::MeasureCaption(text, *n);
                     if (!m) {
@@ -57,10 +48,9 @@ CaptionFit MeasureCaptions(const std::filesystem::path& content,
                     ++fit.measured;
                     if (!m->fits) {
                         fit.overflowing.push_back(
-                            file.string() + ": " + n->id() + ": " +
-                            std::string(platform::Name(language)) + " caption \"" + n->label->text +
-                            "\" is " + std::to_string(m->width) + " x " +
-                            std::to_string(m->height) + " units, its box " +
+                            file + ": " + n->id() + ": " + std::string(platform::Name(language)) +
+                            " caption \"" + n->label->text + "\" is " + std::to_string(m->width) +
+                            " x " + std::to_string(m->height) + " units, its box " +
                             std::to_string(static_cast<int>(m->boxWidth)) + " x " +
                             std::to_string(static_cast<int>(m->boxHeight)));
                     }
