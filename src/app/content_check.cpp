@@ -13,7 +13,6 @@
 #include "config/doduvezer.h"
 #include "contentrules/source_check.h"
 #include "engine/content_folder.h"
-#include "engine/flat_json.h"
 #include "engine/scene_loader.h"
 #include "host/standins/phrases.h"
 #include "platform/color.h"
@@ -65,41 +64,13 @@ struct FolderColours {
     std::optional<std::string> title;
 };
 
-// Read first with the scene loader's reader: every fault, a number no double
-// holds included, comes back with its byte. Then the fields, as the build
-// checks them. The colours come from this one reading; nothing when the text
-// is not JSON.
-// `fields`: check the fields here too (the source check of a whole folder
-// does it in its own one reading of the file).
-std::optional<FolderColours> CheckRecord(std::string_view bytes, const std::string& where,
-                                         bool fields, Report& r) {
-    engine::FlatJson flat;
-    if (auto e = flat.Parse(bytes)) {
-        r.Error(where, "byte " + std::to_string(e->byte) + ": not valid JSON: " + e->what);
-        return std::nullopt;
-    }
-    for (const auto& f : fields ? contentcheck::CheckRecordText(bytes, where)
-                                : std::vector<contentcheck::Finding>{}) {
-        r.Error(f.where, f.what);
-    }
+FolderColours ColoursOf(const std::map<std::string, std::string, std::less<>>& texts) {
     FolderColours colours;
-    const engine::JsonRef root = flat.root();
-    for (std::size_t i = 0; root.isObject() && i < root.size(); ++i) {
-        const engine::JsonRef rec = root.valueAt(i);
-        if (root.keyAt(i) != "record" || !rec.isObject()) {
-            continue;
-        }
-        for (std::size_t f = 0; f < rec.size(); ++f) {
-            const engine::JsonRef v = rec.valueAt(f);
-            if (!v.isString()) {
-                continue;
-            }
-            if (rec.keyAt(f) == "ButtonColor") {
-                colours.button = std::string(v.text());
-            } else if (rec.keyAt(f) == "TitleColor") {
-                colours.title = std::string(v.text());
-            }
-        }
+    if (const auto it = texts.find("ButtonColor"); it != texts.end()) {
+        colours.button = it->second;
+    }
+    if (const auto it = texts.find("TitleColor"); it != texts.end()) {
+        colours.title = it->second;
     }
     return colours;
 }
@@ -204,7 +175,9 @@ void CheckReadable(const std::filesystem::path& content, const SceneFiles& scene
 
 int CheckRecordText(std::string_view text, const std::string& where, std::ostream& out) {
     Report r(out);
-    CheckRecord(text, where, true, r);
+    for (const auto& f : contentcheck::CheckRecordText(text, where)) {
+        r.Error(f.where, f.what);
+    }
     return r.errors;
 }
 
@@ -230,10 +203,6 @@ int CheckContent(const std::filesystem::path& content, const platform::ScriptReg
     Report r(out);
     const auto record = content / "catalogue.json";
     const auto text = ReadOurFile(record, kMaxRecordFile, r);
-    // The sources are checked by the record's names, so only a record that reads.
-    const std::optional<FolderColours> colours =
-        text ? CheckRecord(*text, record.string(), false, r) : std::nullopt;
-    const bool reads = colours.has_value();
     // Each scene is read once, here; its faults follow the sources'.
     std::ostringstream sceneFaults;
     Report sceneReport(sceneFaults);
@@ -242,20 +211,27 @@ int CheckContent(const std::filesystem::path& content, const platform::ScriptReg
     // A caption without a language still leaves its scene buildable; the
     // audit measures with this build's record, whatever the folder's holds.
     const bool loads = CheckScenes(content, registry, read, scenes, sceneReport);
-    if (reads) {
+    // The record is read once too, by the source check, which says what is
+    // wrong with it; the rest needs a record that is JSON.
+    std::optional<FolderColours> colours;
+    if (text) {
         // A file the scene check passed over for its name is read here, once.
         const auto nodes = [&read](const std::filesystem::path& scene) {
             const auto it = read.find(scene.string());
             return it != read.end() ? it->second : engine::OutlineSceneFile(scene.string());
         };
-        const auto sources = contentcheck::CheckSources(content, nodes, true);
+        const auto sources = contentcheck::CheckSources(content, *text, nodes, true);
         for (const auto& f : sources.findings) {
             r.Error(f.where, f.what);
         }
         for (const auto& w : sources.warnings) {
             r.Warning(w.where, w.what);
         }
+        if (sources.recordTexts) {
+            colours = ColoursOf(*sources.recordTexts);
+        }
     }
+    const bool reads = colours.has_value();
     out << sceneFaults.str();
     r.errors += sceneReport.errors;
     CheckPhrases(content, r);

@@ -104,20 +104,35 @@ std::optional<std::string> ReadSmallFile(const fs::path& file, std::uintmax_t li
     return text;
 }
 
+// The library's document builder, keeping the byte of every fault: it gives
+// one for a number no double holds too, which its exception leaves out.
+class DomReader : public nlohmann::detail::json_sax_dom_parser<json> {
+public:
+    explicit DomReader(json& root) : json_sax_dom_parser(root, false) {}
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& /*token*/, const Exception& e) {
+        byte = position;
+        what = e.what();
+        return false;
+    }
+    std::size_t byte = 0;
+    std::string what = "not a JSON text";
+};
+
 std::optional<json> ParseJson(std::string_view text, const std::string& where, Report& r) {
-    // The library takes a NUL for the end of the text; nothing may follow the document.
-    if (const auto nul = text.find('\0'); nul != std::string_view::npos) {
-        r(where, "byte " + std::to_string(nul) + ": not valid JSON: a NUL byte");
+    json doc;
+    DomReader reader(doc);
+    if (!json::sax_parse(text.begin(), text.end(), &reader)) {
+        r(where, "byte " + std::to_string(reader.byte) + ": not valid JSON: " + reader.what);
         return std::nullopt;
     }
-    try {
-        return json::parse(text);
-    } catch (const json::parse_error& e) {
-        r(where, "byte " + std::to_string(e.byte) + ": not valid JSON: " + e.what());
-    } catch (const json::exception& e) {
-        r(where, std::string("not valid JSON: ") + e.what());
+    // The library takes a NUL for the end of the text, so what follows one was never read.
+    if (const auto nul = text.find('\0'); nul != std::string_view::npos) {
+        r(where, "byte " + std::to_string(nul + 1) +
+                     ": not valid JSON: a NUL byte after the document; nothing may follow it");
+        return std::nullopt;
     }
-    return std::nullopt;
+    return doc;
 }
 
 constexpr std::uintmax_t kMaxRecipe = 1u << 20;
@@ -128,18 +143,13 @@ std::optional<json> ReadJson(const fs::path& file, Report& r) {
 }
 
 // The record: every field, of its type, non-empty where the app shows it.
-// Returns the whole document, read once for every check of the file, when
-// it holds a record object.
-std::optional<json> CheckRecordDoc(std::string_view bytes, const std::string& file, Report& r) {
-    auto doc = ParseJson(bytes, file, r);
-    if (!doc) {
-        return std::nullopt;
-    }
-    if (!doc->is_object() || !doc->contains("record") || !(*doc)["record"].is_object()) {
+// False when the document holds no record object.
+bool CheckRecordFields(const json& doc, const std::string& file, Report& r) {
+    if (!doc.is_object() || !doc.contains("record") || !doc["record"].is_object()) {
         r(file, "needs an object \"record\" holding the fields");
-        return std::nullopt;
+        return false;
     }
-    const json& rec = (*doc)["record"];
+    const json& rec = doc["record"];
     const std::string where = file + ": /record/";
     const std::set<std::string_view> known(kRecordFields.begin(), kRecordFields.end());
     for (std::string_view f : kRecordFields) {
@@ -156,6 +166,9 @@ std::optional<json> CheckRecordDoc(std::string_view bytes, const std::string& fi
             }
         } else if (!v.is_string()) {
             r(where + k, k + " must be text");
+        } else if (v.get_ref<const std::string&>().find('\0') != std::string::npos) {
+            // The build compiles the fields into the app, as C strings too.
+            r(where + k, k + " holds a NUL character, which no field may hold");
         }
     }
     auto text = [&](const std::string& k) {
@@ -201,7 +214,7 @@ std::optional<json> CheckRecordDoc(std::string_view bytes, const std::string& fi
             r(where + k, k + " \"" + contentrules::ShownName(text(k)) + "\" " + *bad);
         }
     }
-    return doc;
+    return true;
 }
 
 // A pack folder's files as the build may zip them (see ListPackFolder); its
@@ -682,8 +695,30 @@ SourceReport CheckSources(const std::filesystem::path& content, const SceneNodes
     std::vector<Finding> recordFindings;
     Report recordReport(record ? report.findings : recordFindings);
     const auto text = ReadSmallFile(file, kMaxRecipe, recordReport);
-    const auto doc = text ? CheckRecordDoc(*text, file.string(), recordReport) : std::nullopt;
-    if (doc) {
+    return text ? CheckSources(content, *text, scenes, record) : report;
+}
+
+SourceReport CheckSources(const std::filesystem::path& content, std::string_view recordText,
+                          const SceneNodes& scenes, bool record) {
+    SourceReport report;
+    Report r(report.findings);
+    const fs::path file = content / "catalogue.json";
+    std::vector<Finding> recordFindings;
+    Report recordReport(record ? report.findings : recordFindings);
+    const auto doc = ParseJson(recordText, file.string(), recordReport);
+    if (!doc) {
+        return report;
+    }
+    report.recordTexts.emplace();
+    const auto fields = doc->is_object() ? doc->find("record") : doc->end();
+    if (fields != doc->end() && fields->is_object()) {
+        for (const auto& [k, v] : fields->items()) {
+            if (v.is_string()) {
+                report.recordTexts->emplace(k, v.get<std::string>());
+            }
+        }
+    }
+    if (CheckRecordFields(*doc, file.string(), recordReport)) {
         const json& rec = doc->at("record");
         CheckPacks(content, rec, r, report);
         const auto pictures = CheckPictures(content, rec, r);
@@ -697,7 +732,9 @@ SourceReport CheckSources(const std::filesystem::path& content, const SceneNodes
 std::vector<Finding> CheckRecordText(std::string_view text, const std::string& where) {
     std::vector<Finding> out;
     Report r(out);
-    CheckRecordDoc(text, where, r);
+    if (const auto doc = ParseJson(text, where, r)) {
+        CheckRecordFields(*doc, where, r);
+    }
     return out;
 }
 

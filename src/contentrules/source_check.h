@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -37,6 +38,9 @@ struct SourceReport {
     // The highest min_engine_version of the packs of add-on N (1 to 4), where
     // its packs passed.
     std::map<int, std::array<int, 3>> engines;
+    // The record's fields that hold text, from this one reading of it; none
+    // when catalogue.json is not JSON.
+    std::optional<std::map<std::string, std::string, std::less<>>> recordTexts;
 };
 
 // The nodes of a scene file, as the scene loader reads them (none where it
@@ -47,6 +51,9 @@ using SceneNodes = std::function<std::vector<platform::NodeOutline>(const std::f
 // has checked it already), though the rest still reads its names.
 SourceReport CheckSources(const std::filesystem::path& content, const SceneNodes& scenes,
                           bool record = true);
+// The same, with catalogue.json's text as the caller read it.
+SourceReport CheckSources(const std::filesystem::path& content, std::string_view recordText,
+                          const SceneNodes& scenes, bool record = true);
 
 // The record's fields alone, from the text of a catalogue.json; `where` names it.
 std::vector<Finding> CheckRecordText(std::string_view text, const std::string& where);

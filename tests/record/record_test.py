@@ -5,7 +5,10 @@ compiles every value of one that is, byte for byte, whatever it holds.
   record_test.py SOURCE_DIR WORK_DIR [CXX_COMPILER [TOOLCHAIN_FILE EMULATOR...]]
 
 With a toolchain file the values are compiled for its processor and printed
-under the emulator.
+under the emulator. With CATALOGUE_RECORD_CHECK naming the content check's
+reader of a record (check_record), every record configure refuses is held to
+it as well: it refuses them all (it asks more of the values, such as colours
+and file names, so the values here are not for it).
 """
 import json
 import os
@@ -25,10 +28,27 @@ declared = re.findall(r"^    static const (bool|std::string_view) (\w+);$",
                       open(header, encoding="utf-8").read(), re.M)
 fields = [(t, n) for t, n in declared if n not in ("privacyPolicyURL", "ironsourse")]
 failures = []
+record_check = os.environ.get("CATALOGUE_RECORD_CHECK")
+
+
+def check_refuses(name, content):
+    """The content check refuses CONTENT's catalogue.json too."""
+    if not record_check:
+        return
+    try:
+        r = subprocess.run(emulator + [record_check, os.path.join(content, "catalogue.json")],
+                           capture_output=True, text=True, errors="replace", timeout=20)
+    except subprocess.TimeoutExpired:
+        failures.append(f"{name}: the content check hung")
+        return
+    if r.returncode != 1:
+        failures.append(f"{name}: the content check took what configure refuses ({r.returncode})")
 
 
 def good_record():
-    return {n: (False if t == "bool" else "x") for t, n in fields}
+    """The shipped record: sound to configure and to the content check alike."""
+    with open(os.path.join(source, "content", "catalogue.json"), encoding="utf-8") as f:
+        return json.load(f)["record"]
 
 
 def configure(name, text, extra=()):
@@ -68,10 +88,19 @@ def refused(name, text, *wanted, make=None):
     generated = os.path.join(build, "generated", "record_values.cpp")
     if os.path.exists(generated):
         failures.append(f"{name}: a record source was generated")
+    check_refuses(name, content)
 
 
 def doc(record):
     return json.dumps({"record": record}, ensure_ascii=False).encode()
+
+
+# Each record refused below is the good one with one fault, which the content
+# check must see for itself.
+good, _, _ = configure("good", doc(good_record()))
+if record_check and subprocess.run(emulator + [record_check, os.path.join(good, "catalogue.json")],
+                                   capture_output=True, timeout=20).returncode != 0:
+    failures.append("good: the content check refuses the shipped record")
 
 
 # A key that would close the line and add code, had it been pasted in.

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/flat_json.h"
 #include "engine/scene_loader.h"
 #include "image.h"
 #include "support/source_findings.h"
@@ -221,6 +222,46 @@ TEST(SourceCheck, AsksForEachSceneOnce) {
     }
     EXPECT_FALSE(each.empty());
     EXPECT_EQ(asked, each);
+}
+
+// A record that is not JSON is said as the scene loader says a scene that is
+// not: the byte of the fault (1 the first), a number no double holds and
+// what follows a NUL included.
+TEST(SourceCheck, TheRecordsJsonFaultsComeWithTheirByteAsTheLoadersDo) {
+    using namespace std::string_literals;
+    for (const std::string& text :
+         {R"({"record": {"TESTADS": 1e400}})"s, R"({"record": {)"s, "{\"record\": {}}\0junk"s,
+          "{\"record\": {\"Skin1\": \"a\0\"}}"s, ""s, "[1, 2"s}) {
+        engine::FlatJson loader;
+        const auto expected = loader.Parse(text);
+        ASSERT_TRUE(expected) << text;
+
+        const auto found = contentcheck::CheckRecordText(text, "catalogue.json");
+
+        ASSERT_EQ(found.size(), 1U) << text;
+        EXPECT_EQ(contentcheck::Format(found.front()), "catalogue.json: byte " +
+                                                           std::to_string(expected->byte) +
+                                                           ": not valid JSON: " + expected->what)
+            << text;
+    }
+}
+
+// Given the caller's reading of catalogue.json, the check goes by that text
+// alone and hands back its text fields.
+TEST(SourceCheck, ChecksTheRecordAsTheCallerReadIt) {
+    std::ifstream in(fs::path(CATALOGUE_CONTENT) / kRecord, std::ios::binary);
+    json record = json::parse(in);
+    record["record"].erase("ModName3RU");
+    record["record"]["ButtonColor"] = "#102030";
+
+    const auto report = contentcheck::CheckSources(CATALOGUE_CONTENT, record.dump(), ReadScene);
+
+    ASSERT_EQ(report.findings.size(), 1U);
+    EXPECT_EQ(report.findings.front().what, "field \"ModName3RU\" is missing");
+    ASSERT_TRUE(report.recordTexts);
+    EXPECT_EQ(report.recordTexts->at("ButtonColor"), "#102030");
+    EXPECT_FALSE(report.recordTexts->contains("TESTADS"));
+    EXPECT_FALSE(contentcheck::CheckSources(CATALOGUE_CONTENT, "{", ReadScene).recordTexts);
 }
 
 }  // namespace
