@@ -108,7 +108,7 @@ std::optional<std::string> ReadSmallFile(const fs::path& file, std::uintmax_t li
 // one for a number no double holds too, which its exception leaves out.
 class DomReader : public nlohmann::detail::json_sax_dom_parser<json> {
 public:
-    explicit DomReader(json& root) : json_sax_dom_parser(root, false) {}
+    explicit DomReader(json& into) : json_sax_dom_parser(into, false) {}
     template <class Exception>
     bool parse_error(std::size_t position, const std::string& /*token*/, const Exception& e) {
         byte = position;
