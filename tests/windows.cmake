@@ -96,7 +96,7 @@ function(catalogue_windows_tests)
         if(CATALOGUE_LINUX_BUILD)
             get_filename_component(linux "${CATALOGUE_LINUX_BUILD}/catalogue" ABSOLUTE)
         endif()
-        foreach(code IN ITEMS en ru es pt ar)
+        foreach(code IN LISTS catalogue_languages)
             add_test(NAME storyboard.windows_pictures_${code}
                      COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/scripts/windows_storyboard.sh"
                              "${wine}" $<TARGET_FILE:catalogue>

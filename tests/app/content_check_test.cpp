@@ -10,6 +10,7 @@
 #include <string>
 
 #include "config/doduvezer.h"
+#include "engine/scene_loader.h"
 #include "support/app_host.h"
 #include "support/temp_folder.h"
 
@@ -84,26 +85,22 @@ TEST(ContentCheck, ACaptionWithoutOneOfTheLanguagesIsAFault) {
 // Each display language, left out, left empty or given as a number, in a
 // caption that has every other: each is a fault named by its language.
 TEST(ContentCheck, EveryLanguageOfACaptionIsNeededAndNoneMayBeEmpty) {
-    struct Language {
-        const char* code;
-        const char* name;
-    };
-    const Language languages[] = {
-        {"ru", "Russian"}, {"es", "Spanish"}, {"pt", "Portuguese"}, {"ar", "Arabic"}};
-    for (const Language& l : languages) {
-        const std::string missing = "/nodes/0/label/texts: \"Back\" has no " + std::string(l.name) +
-                                    " text (\"" + l.code + "\")\n";
+    const auto& languages = engine::kLabelLanguages;
+    for (const platform::LanguageRow& l : languages) {
+        const std::string code(l.code);
+        const std::string missing = "/nodes/0/label/texts: \"Back\" has no " +
+                                    std::string(l.englishName) + " text (\"" + code + "\")\n";
         const std::pair<const char*, std::string> cases[] = {
             {"", missing},
             {R"("")", missing},
-            {"7", "/nodes/0/label/texts/" + std::string(l.code) + ": must be text\n"}};
+            {"7", "/nodes/0/label/texts/" + code + ": must be text\n"}};
         for (const auto& [given, fault] : cases) {
             std::string texts;
-            for (const Language& other : languages) {
+            for (const platform::LanguageRow& other : languages) {
                 const std::string value = &other == &l ? std::string(given) : R"("x")";
                 if (!value.empty()) {
-                    texts +=
-                        std::string(texts.empty() ? "" : ", ") + "\"" + other.code + "\": " + value;
+                    texts += std::string(texts.empty() ? "" : ", ") + "\"" +
+                             std::string(other.code) + "\": " + value;
                 }
             }
             SCOPED_TRACE(texts);

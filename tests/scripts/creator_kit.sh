@@ -27,7 +27,7 @@ cmake --build "$build" -j 2 --target catalogue packs >"$work/build.log" || {
     exit 1
 }
 "$build/catalogue" --check-content "$work/content"
-for lang in English Russian Spanish Portuguese Arabic; do
+for lang in $(python3 "$src/tools/languages.py" names); do
     CATALOGUE="$build/catalogue" STORYBOARD="$work/content/storyboard.scn" \
         sh "$src/scripts/storyboard.sh" "$work/storyboard/$lang" --lang "$lang" >"$work/storyboard-$lang.log" 2>&1 || {
         cat "$work/storyboard-$lang.log" >&2

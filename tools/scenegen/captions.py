@@ -3,10 +3,20 @@
 Each English caption maps to its Russian, Spanish, Portuguese and Arabic
 texts; make_scenes.py writes them beside the English one in each label's
 "texts". Add-on names stay English in every language, as the app shows them.
+The languages are the app's table's (tools/languages.py reads it); a text
+tuple short of one names its caption.
 """
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import languages  # noqa: E402
 
 # The add-on names, set from the record by make_scenes.py: English in every language.
 NAMES = []
+
+# An add-on's placeholder name before the app sets the English one: "Add-on N".
+ADD_ON = ("Дополнение ", "Complemento ", "Complemento ", "إضافة ")
 
 INSTALL_NAMED = ("Установить %s", "Instalar %s", "Instalar %s", "تثبيت %s")
 
@@ -90,7 +100,8 @@ CAPTIONS = {
     "for Minecraft": ("для Minecraft", "para Minecraft", "para Minecraft", "لـ Minecraft"),
 }
 
-LANGUAGES = ("ru", "es", "pt", "ar")
+# The display languages but English, in the table's order.
+LANGUAGES = languages.CODES[1:]
 
 
 # The album's name is one piece: a line never breaks inside it.
@@ -108,17 +119,27 @@ def needs(version):
     return NEEDS % version
 
 
+def _each(english, given):
+    """GIVEN (one text per language of LANGUAGES) by code; SystemExit when one is missing."""
+    if len(given) != len(LANGUAGES):
+        raise SystemExit("captions.py: %r has %d texts, not one for each of %s"
+                         % (english, len(given), ", ".join(LANGUAGES)))
+    return dict(zip(LANGUAGES, given))
+
+
 def texts(english):
     """The other languages' texts of an English caption; a KeyError names one not yet written."""
     english = english.replace(ALBUM_UNBROKEN, ALBUM)
     if english in NAMES:
         return {code: english for code in LANGUAGES}
     if english.startswith("Install ") and english[len("Install "):] in NAMES:
-        return {code: text % english[len("Install "):] for code, text in zip(LANGUAGES, INSTALL_NAMED)}
+        name = english[len("Install "):]
+        return {code: text % name for code, text in _each("Install %s", INSTALL_NAMED).items()}
     if english.startswith("Needs Minecraft ") and english.endswith(" or newer"):
         version = english[len("Needs Minecraft "):-len(" or newer")]
-        return {code: text % version for code, text in zip(LANGUAGES, NEEDS_TEXTS)}
+        return {code: text % version for code, text in _each(NEEDS, NEEDS_TEXTS).items()}
     if english.startswith("Add-on "):  # a name placeholder: the app sets the English name
         n = english[len("Add-on "):]
-        return dict(zip(LANGUAGES, ("Дополнение " + n, "Complemento " + n, "Complemento " + n, "إضافة " + n)))
-    return {code: text.replace(ALBUM, ALBUM_UNBROKEN) for code, text in zip(LANGUAGES, CAPTIONS[english])}
+        return {code: text + n for code, text in _each("Add-on ", ADD_ON).items()}
+    return {code: text.replace(ALBUM, ALBUM_UNBROKEN)
+            for code, text in _each(english, CAPTIONS[english]).items()}

@@ -38,7 +38,7 @@ with open(os.path.join(CONTENT, "catalogue.json"), encoding="utf-8") as _f:
     _CATALOGUE = json.load(_f)
 RECORD = _CATALOGUE["record"]
 # The catalogue's own words: its title's two lines, in the display languages.
-TITLE_LANGUAGES = ("en", "ru", "es", "pt", "ar")
+TITLE_LANGUAGES = caption_texts.languages.CODES
 
 
 def _title_line(key):
@@ -635,6 +635,16 @@ def express_pages():
     served_page(21, "pvp", 3)
 
 
+def about_field(row, n):
+    """The record's field of add-on N's description in ROW's language:
+    AboutMode<language>N, <language> its code in upper case or its English name."""
+    for language in (row.code.upper(), row.english):
+        if "AboutMode%s%d" % (language, n) in RECORD:
+            return "AboutMode%s%d" % (language, n)
+    raise SystemExit("%s: the record has no AboutMode%s%d nor AboutMode%s%d" %
+                     (os.path.join(CONTENT, "catalogue.json"), row.code.upper(), n, row.english, n))
+
+
 def served_page(number, name, own):
     """An express page serving one add-on: its picture, name and description
     from the record, and its install. OpenFile2 and OpenFile3 always copy
@@ -649,8 +659,8 @@ def served_page(number, name, own):
         calls = [("select", "mod%d" % n, None), ("install", "OpenFile1", None)]
         scripts = [{"type": "SelectMod", "name": "select"}]
     about = label("about%d" % number, RECORD["AboutModeEN%d" % n], 0, -20, 900, 300, BODY, TEXT, wrap=True)
-    about["label"]["texts"] = {code: RECORD["AboutMode%s%d" % (lang, n)]
-                               for code, lang in zip(caption_texts.LANGUAGES, ("RU", "Spanish", "Portuguese", "Arabic"))}
+    about["label"]["texts"] = {row.code: RECORD[about_field(row, n)]
+                               for row in caption_texts.languages.LANGUAGES[1:]}
     kids = [picture("icon", "addon%d_icon.png" % n, 0, 400, 420, 420), about,
             button("install%d" % number, "Install " + NAMES[n], calls, 0, -400, 700, 140, accent=True)]
     if number == 16:

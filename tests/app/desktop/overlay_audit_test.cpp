@@ -12,6 +12,7 @@
 #include "host/standins/house_ads.h"
 #include "host/standins/local_consent.h"
 #include "host/standins/share_sheet.h"
+#include "platform/languages.h"
 
 namespace {
 
@@ -22,16 +23,13 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
-constexpr SystemLanguage kLanguages[] = {SystemLanguage::English, SystemLanguage::Russian,
-                                         SystemLanguage::Spanish, SystemLanguage::Portuguese,
-                                         SystemLanguage::Arabic};
-
 // Each stand-in brought into each of its looks, drawn and audited in every
 // display language, with the boxes the keyboard can focus at that moment.
 class OverlayAudit : public testing::Test {
 protected:
     void Audit(const std::string& look, standins::StandIn& s) {
-        for (const SystemLanguage language : kLanguages) {
+        for (const platform::LanguageRow& row : platform::kDisplayLanguages) {
+            const SystemLanguage language = row.system;
             app::RecordingCanvas canvas(language);
             s.Draw(canvas, now_);
             EXPECT_FALSE(canvas.texts().empty() && canvas.fills().empty()) << look;

@@ -55,9 +55,8 @@ TEST_F(ShippedCaptions, FitTheirBoxesInEveryLanguage) {
         const platform::ScriptRegistry& registry = testsupport::AppRegistry();
         std::vector<std::string> overflowing;
         int measured = 0;
-        for (const SystemLanguage language :
-             {SystemLanguage::English, SystemLanguage::Russian, SystemLanguage::Spanish,
-              SystemLanguage::Portuguese, SystemLanguage::Arabic}) {
+        for (const platform::LanguageRow& row : platform::kDisplayLanguages) {
+            const SystemLanguage language = row.system;
             for (const auto& entry : std::filesystem::directory_iterator(
                      std::filesystem::path(CATALOGUE_CONTENT) / "scenes")) {
                 const auto scene =
@@ -110,9 +109,8 @@ TEST_F(ShippedCaptions, NoCharacterLacksItsGlyphInAnyLanguage) {
                                   code + " in \"" + shown + "\"");
             }
         };
-        for (const SystemLanguage language :
-             {SystemLanguage::English, SystemLanguage::Russian, SystemLanguage::Spanish,
-              SystemLanguage::Portuguese, SystemLanguage::Arabic}) {
+        for (const platform::LanguageRow& row : platform::kDisplayLanguages) {
+            const SystemLanguage language = row.system;
             for (const auto& entry : std::filesystem::directory_iterator(
                      std::filesystem::path(CATALOGUE_CONTENT) / "scenes")) {
                 const auto scene = engine::LoadSceneFile(platform::Utf8Path(entry.path()),
