@@ -10,7 +10,7 @@ fi
 
 PACKAGES="
     build-essential cmake ninja-build g++ clang clang-format clang-tidy libclang-rt-14-dev python3
-    pkg-config git valgrind binutils
+    pkg-config git valgrind binutils ccache
     libgtest-dev libgmock-dev libbenchmark-dev
     nlohmann-json3-dev libcurl4-openssl-dev ca-certificates zlib1g-dev libzip-dev zipcmp zipmerge ziptool zip unzip
     libpng-dev libjpeg-dev
