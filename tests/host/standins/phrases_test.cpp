@@ -61,13 +61,14 @@ TEST(Phrases, AFaultyBookIsRefusedNamingThePhraseAndLanguage) {
         {R"({"phrases": [{"ru": "Принять"}]})", R"(phrase 1 has no text in "en" (English))"},
         {R"({"phrases": [)" + Entry("Open") + "," + Entry("Shut", "") + "]}",
          R"(phrase 2 ("Shut") has an empty text in "ar" (Arabic))"},
-        {R"({"phrases": [{"en": "A", "ru": 3, "es": "a", "pt": "a", "ar": "a"}]})",
+        {R"({"phrases": [)" +
+             Entry("A").replace(Entry("A").find(R"("ru": "text")"), 12, R"("ru": 3)") + "]}",
          R"(phrase 1 ("A") has a text that is not a string in "ru" (Russian))"},
         {R"({"phrases": [)" + Entry("Close in {}") + "]}",
          R"(phrase 1 ("Close in {}") has not 1 "{}" in "ru" (Russian), as in English)"},
         {R"({"phrases": [)" + Entry("Open") + "," + Entry("Open") + "]}",
          R"(phrase 2 ("Open") comes twice)"},
-        {R"({"phrases": [{"en": "A", "ru": "a", "es": "a", "pt": "a", "ar": "a", "de": "a"}]})",
+        {R"({"phrases": [)" + Entry("A").insert(1, R"("de": "a", )") + "]}",
          R"(phrase 1 ("A") has "de", which is no display language's code)"},
         {std::string("{\"phrases\": []}\0", 16), "is a NUL"},
     };
