@@ -13,6 +13,11 @@ function(catalogue_header_check)
         return()
     endif()
     cmake_parse_arguments(ARG "" "TARGET" "DIRS" ${ARGN})
+    # The Windows build checks only the headers of its own system's folders:
+    # the others are the same files the normal build checks.
+    if(WIN32)
+        list(FILTER ARG_DIRS INCLUDE REGEX "/${CATALOGUE_OS}$")
+    endif()
     set(units "")
     foreach(dir IN LISTS ARG_DIRS)
         file(GLOB headers CONFIGURE_DEPENDS RELATIVE "${CMAKE_SOURCE_DIR}/src"

@@ -35,3 +35,7 @@ set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run
 # g++ 12 warns of overlapping copies inside libstdc++'s own string code
 # (-Wrestrict, a known false alarm of that release) in optimised builds.
 set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")
+# Optimised as Debian builds its libraries and as the Linux build is (-O2),
+# here without debug information: -O3 costs a fifth more compile time.
+set(CMAKE_C_FLAGS_RELEASE_INIT "-O2 -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE_INIT "-O2 -DNDEBUG")
