@@ -32,6 +32,13 @@ if [ "$(dpkg --print-architecture)" = amd64 ]; then
         libsdl2-dev:arm64 libsdl2-ttf-dev:arm64 libsdl2-image-dev:arm64 libfribidi-dev:arm64
         openjdk-17-jdk-headless:arm64
     "
+    # The Windows build (cmake/mingw-w64-x86_64.cmake) and wine to run it;
+    # scripts/windows-deps.sh builds its libraries from Debian's source
+    # packages (dpkg-dev, the archive's keyring).
+    PACKAGES="$PACKAGES
+        g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64
+        dpkg-dev debian-archive-keyring xz-utils make
+    "
     if ! dpkg --print-foreign-architectures | grep -qx arm64; then
         dpkg --add-architecture arm64
     fi

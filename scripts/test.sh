@@ -94,6 +94,18 @@ test_arm64() {
     ctest --preset arm64 -j "$jobs"
 }
 
+# The app, its tools and its tests built for 64-bit Windows with mingw-w64 and
+# run under wine, the libraries built first from Debian's sources (kept in
+# build/windows-deps while their versions stay); each storyboard picture must
+# be the default build's. Only on x86-64, where setup.sh's packages are.
+windows_here() {
+    [ "$(uname -m)" = x86_64 ]
+}
+
+windows() {
+    ./scripts/windows-test.sh
+}
+
 # Each fuzz target for a short fixed time, four at a time: 30 s each with four
 # cores or more, on fewer cores as long as four cores' run takes in all
 # (scripts/fuzz.sh runs them longer); its seeds include the normal build's
@@ -119,6 +131,9 @@ beside "fuzz: build, then each target for $fuzz_seconds s" fuzz
 if arm64_here; then
     beside "arm64: configure and build" build_arm64
 fi
+if windows_here; then
+    beside "windows: libraries, build, tests under wine" windows
+fi
 leg "default: test" test_default
 await build_asan
 leg "asan: test" test_asan
@@ -127,6 +142,11 @@ if arm64_here; then
     leg "arm64: test under the emulator" test_arm64
 else
     echo "== arm64: skipped, the cross build runs on x86-64 machines (this is $(uname -m))"
+fi
+if windows_here; then
+    await windows
+else
+    echo "== windows: skipped, the cross build runs on x86-64 machines (this is $(uname -m))"
 fi
 await fuzz
 await tidy

@@ -9,6 +9,12 @@
 #   scripts/windows-test.sh        (JOBS=N sets the parallel jobs)
 set -eu
 cd "$(dirname "$0")/.."
+# wine's desktop process starts with the leg's first program and serves every
+# window after it: with no display then, no window of the leg can open. The
+# leg runs on a virtual X server of its own.
+if [ -z "${DISPLAY:-}" ]; then
+    exec python3 tests/scripts/virtual_display.py -- "$PWD/scripts/windows-test.sh" "$@"
+fi
 jobs="${JOBS:-$(nproc)}"
 start=$(date +%s)
 
@@ -23,7 +29,9 @@ JOBS="$jobs" ./scripts/windows-deps.sh
 # -p refuses to start beside it.
 WINEPREFIX="$PWD/build/windows-deps/wine" /usr/lib/wine/wineserver -w
 WINEPREFIX="$PWD/build/windows-deps/wine" /usr/lib/wine/wineserver -p
+# Ended however the leg ends: a persistent server would otherwise stay.
 trap 'WINEPREFIX="$PWD/build/windows-deps/wine" /usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
+trap 'exit 1' INT TERM HUP
 ./scripts/wine-run.sh wineboot </dev/null >/dev/null 2>&1 || true
 linux=""
 if [ -x build/default/catalogue ]; then

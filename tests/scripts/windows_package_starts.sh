@@ -3,7 +3,13 @@
 # under wine with a real (Xvfb) display, with only what the zip holds, in a
 # folder whose name is not ASCII (the app finds its fonts and files beside it):
 #   windows_package_starts.sh WINE_RUN catalogue-windows.zip
+# The display is the one wine's services started with (scripts/windows-test.sh
+# runs the leg on a virtual X server): a window opens only there.
 set -eu
+if [ -z "${DISPLAY:-}" ]; then
+    echo "windows_package_starts: no display (scripts/windows-test.sh runs the leg on one)" >&2
+    exit 1
+fi
 wine=$1
 zip=$2
 scratch=$(mktemp -d)
@@ -14,7 +20,7 @@ cd "$folder"
 unzip -q "$zip"
 cd catalogue
 mkdir "$scratch/storage"
-CATALOGUE_WINEPATH="" xvfb-run -a "$wine" ./catalogue.exe --exit-after-first-frame \
+CATALOGUE_WINEPATH="" "$wine" ./catalogue.exe --exit-after-first-frame \
     --storage "$scratch/storage" --log "$scratch/app.log" >"$scratch/log" 2>&1 || {
     echo "windows_package_starts: catalogue.exe did not start from its folder:" >&2
     cat "$scratch/log" >&2
