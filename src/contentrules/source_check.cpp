@@ -15,6 +15,7 @@
 #include "contentrules/png_pixels.h"
 #include "contentrules/skin_picture.h"
 #include "platform/languages.h"
+#include "platform/path_text.h"
 
 namespace contentcheck {
 
@@ -347,7 +348,7 @@ void CheckSkinPicture(const fs::path& file, Report& r) {
         std::span(reinterpret_cast<const std::uint8_t*>(text->data()), text->size()));
     for (const auto& what : {skin.fault, skin.holes, skin.half_clear}) {
         if (what) {
-            r(file.string(), *what);
+            r(platform::Utf8Path(file), *what);
         }
     }
 }
@@ -384,12 +385,14 @@ std::map<std::string, Picture> CheckPictures(const fs::path& content, const json
         }
         const fs::path recipe =
             content / "pictures" / "skins" / ("skin" + std::to_string(n) + ".json");
-        const fs::path ready = content / "pictures" / "skins" / name;
+        // The record's names are UTF-8 ("с (1).png"): turned into a path as
+        // such, not through Windows' ANSI code page.
+        const fs::path ready = content / "pictures" / "skins" / platform::PathFromUtf8(name);
         std::error_code ec;
         const bool has_recipe = fs::exists(recipe, ec);
         const bool has_ready = fs::exists(ready, ec);
         if (has_recipe && has_ready) {
-            r(ready.string(),
+            r(platform::Utf8Path(ready),
               "and " + recipe.filename().string() + " both make " + key + ": keep one");
             continue;
         }
@@ -401,11 +404,11 @@ std::map<std::string, Picture> CheckPictures(const fs::path& content, const json
             continue;
         }
         if (has_ready && fs::is_symlink(fs::symlink_status(ready, ec))) {
-            r(ready.string(), "is a link: put the picture itself here");
+            r(platform::Utf8Path(ready), "is a link: put the picture itself here");
             continue;
         }
         if (has_ready && !fs::is_regular_file(ready, ec)) {
-            r(ready.string(), "is not a regular file");
+            r(platform::Utf8Path(ready), "is not a regular file");
             continue;
         }
         if (has_ready) {
