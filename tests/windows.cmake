@@ -1,30 +1,29 @@
 # The tests of the Windows build, run under wine (scripts/wine-run.sh, the
 # toolchain's emulator), and the list of what it leaves out and why.
 
-# Test files that drive POSIX itself (and one whose expected texts are
-# Linux paths). Each is listed as skipped on Windows, with what it needs; the
-# behaviour each covers runs in the Linux build.
+# Test files that drive POSIX itself, each listed as skipped on Windows with
+# what it needs; the behaviour each covers runs in the Linux build. Where a
+# file's other cases hold on Windows too, its POSIX cases live apart in
+# NAME_posix_test.cpp.
 set(catalogue_posix_only_tests
-    "contentrules/picture_limits_test.cpp|FIFOs and a read-only mount namespace"
-    "contentrules/pack_folder_test.cpp|FIFOs, fork and waitpid, a read-only mount namespace"
-    "engine/scene_loader_test.cpp|a FIFO in place of a scene file"
-    "host/common/atomic_write_test.cpp|FIFOs, POSIX file modes, a quota's EDQUOT"
-    "host/common/gallery_and_java_test.cpp|POSIX file modes, setenv for the XDG folders"
+    "contentrules/picture_limits_posix_test.cpp|a FIFO"
+    "contentrules/pack_folder_posix_test.cpp|symbolic links (an administrator's or developer mode's on Windows), a FIFO, names with a control character and case twins, which Windows cannot hold"
+    "engine/scene_loader_posix_test.cpp|a FIFO and a link to /dev/zero"
+    "host/common/atomic_write_posix_test.cpp|POSIX file modes and umask, a file descriptor, a FIFO, a quota's EDQUOT"
+    "host/common/gallery_and_java_test.cpp|the XDG folders of the environment (Windows has its known folders: windows_files_test.cpp)"
     "host/common/kill_points_test.cpp|writers killed by signals at each step, mount namespaces"
-    "host/common/posix_files_test.cpp|FIFOs, an HTTP server on POSIX sockets, dlopen"
-    "host/common/sweep_test.cpp|dead writers made with fork, flock"
+    "host/common/posix_files_test.cpp|the POSIX file service itself and an HTTP server on POSIX sockets (the Windows service: windows_files_test.cpp)"
+    "host/common/sweep_test.cpp|dead writers made with fork, flock (on Windows: windows_files_test.cpp)"
     "host/common/write_protocol_test.cpp|the write's POSIX calls, intercepted through dlsym"
-    "host/common/opener_test.cpp|a shell-script opener, posix_spawn, kill and waitpid"
-    "app/content_check_test.cpp|FIFOs, fork and waitpid"
-    "host/sim/temporary_folders_test.cpp|dead runs made with fork, flock"
-    "host/sim/scenario_runner_test.cpp|FIFOs, setenv"
-    "host/standins/settings_test.cpp|FIFOs, setenv"
-    "host/desktop/desktop_services_test.cpp|setenv for the XDG folders"
-    "host/desktop/locale_test.cpp|setenv for LANG and LC_*"
-    "tools/packaged_test.cpp|FIFOs, fork and waitpid"
-    "tools/packcheck_test.cpp|FIFOs, a read-only mount namespace"
-    "tools/untrusted_content_test.cpp|FIFOs"
-    "tools/source_check_test.cpp|(not POSIX) its expected findings join folder and file with a slash, the check on Windows with a backslash")
+    "host/common/opener_test.cpp|a shell-script opener, posix_spawn, kill and waitpid (the shell's open: windows_files_test.cpp)"
+    "app/content_check_posix_test.cpp|FIFOs"
+    "host/sim/temporary_folders_test.cpp|dead runs made with fork, flock (a held run folder: windows_files_test.cpp)"
+    "host/sim/scenario_runner_posix_test.cpp|FIFOs"
+    "host/standins/settings_posix_test.cpp|a FIFO and a link to /dev/zero"
+    "host/desktop/desktop_services_test.cpp|setenv for the XDG folders, which Windows does not read"
+    "host/desktop/locale_test.cpp|setenv for LANG and LC_*, which Windows does not read"
+    "tools/packcheck_posix_test.cpp|a FIFO and a link to /dev/zero"
+    "tools/untrusted_content_test.cpp|symbolic links (an administrator's or developer mode's on Windows) and FIFOs")
 
 # Removes the POSIX-only files from the list of test sources `var` and lists
 # each as skipped. Nothing on Linux.
@@ -32,6 +31,13 @@ function(catalogue_drop_posix_only var)
     if(NOT WIN32)
         return()
     endif()
+    # A listed file that is gone (renamed, split) would leave its skip unsaid.
+    foreach(entry IN LISTS catalogue_posix_only_tests)
+        string(REGEX REPLACE "\\|.*" "" file "${entry}")
+        if(NOT EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${file}")
+            message(FATAL_ERROR "tests/windows.cmake lists ${file}, which is not there")
+        endif()
+    endforeach()
     set(kept "")
     foreach(source IN LISTS ${var})
         file(RELATIVE_PATH rel "${CMAKE_CURRENT_SOURCE_DIR}" "${source}")

@@ -2,7 +2,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
@@ -12,6 +11,7 @@
 #include "config/doduvezer.h"
 #include "engine/scene_loader.h"
 #include "support/app_host.h"
+#include "support/slashed.h"
 #include "support/temp_folder.h"
 
 using ::testing::HasSubstr;
@@ -29,9 +29,10 @@ std::string Check(const std::string& record, const std::string& scene) {
     std::ostringstream out;
     CheckContent(dir.path(), testsupport::AppRegistry(), out);
     // Names without the folder, which changes from run to run.
-    std::string text = out.str();
-    for (std::size_t at; (at = text.find(dir.path() + "/")) != std::string::npos;) {
-        text.erase(at, dir.path().size() + 1);
+    std::string text = testsupport::Slashed(out.str());
+    const std::string folder = testsupport::Slashed(dir.path()) + "/";
+    for (std::size_t at; (at = text.find(folder)) != std::string::npos;) {
+        text.erase(at, folder.size());
     }
     return text;
 }
@@ -116,27 +117,25 @@ TEST(ContentCheck, EveryLanguageOfACaptionIsNeededAndNoneMayBeEmpty) {
 }
 
 // What would have aborted or hung the check: a scene number beyond an int, a
-// folder or a FIFO where a scene file or the record belongs. Each is a fault
-// named with its file.
+// folder where a scene file or the record belongs (FIFOs:
+// content_check_posix_test.cpp). Each is a fault named with its file.
 TEST(ContentCheck, AFileThatIsNotASmallRegularFileIsAFaultNotAHang) {
     testsupport::TempFolder dir("content-check-files");
     std::filesystem::create_directories(dir / "scenes/3-d.json");
     dir.Put("scenes/0-start.json", R"({"nodes": []})");
     dir.Put("scenes/99999999999-big.json", R"({"nodes": []})");
-    ASSERT_EQ(::mkfifo((dir / "scenes/4-fifo.json").c_str(), 0600), 0);
-    ASSERT_EQ(::mkfifo((dir / "catalogue.json").c_str(), 0600), 0);
+    std::filesystem::create_directories(dir / "catalogue.json");
     std::ostringstream out;
 
     const int errors = CheckContent(dir.path(), testsupport::AppRegistry(), out);
 
-    const std::string text = out.str();
-    EXPECT_EQ(errors, 5) << text;
-    EXPECT_THAT(text, HasSubstr("catalogue.json: is not a regular file\n"));
+    const std::string text = testsupport::Slashed(out.str());
+    EXPECT_EQ(errors, 4) << text;
+    EXPECT_THAT(text, HasSubstr("catalogue.json: is a folder, not a file\n"));
     EXPECT_THAT(text, HasSubstr("phrases.json: missing\n"));
     EXPECT_THAT(text, HasSubstr("scenes/99999999999-big.json: scene number 99999999999 is beyond "
                                 "2147483647\n"));
     EXPECT_THAT(text, HasSubstr("scenes/3-d.json: is a folder, not a file\n"));
-    EXPECT_THAT(text, HasSubstr("scenes/4-fifo.json: is not a regular file\n"));
 }
 
 // The stand-ins' phrases are read as the app reads them: a gap names the
@@ -191,9 +190,10 @@ TEST(ContentCheck, AWarningIsSaidAndPassed) {
     const int errors = CheckContent(dir.path(), testsupport::AppRegistry(), out);
 
     EXPECT_EQ(errors, 0) << out.str();
-    EXPECT_THAT(out.str(), HasSubstr("warning: " + manifest.string() +
-                                     ": the manifest starts with a byte-order mark, which some "
-                                     "tools refuse"));
+    EXPECT_THAT(testsupport::Slashed(out.str()),
+                HasSubstr("warning: " + testsupport::Slashed(platform::Utf8Path(manifest)) +
+                          ": the manifest starts with a byte-order mark, which some "
+                          "tools refuse"));
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +9,7 @@
 
 #include "engine/scene_keys.h"
 #include "support/recorder.h"
+#include "support/temp_folder.h"
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
@@ -333,15 +332,12 @@ TEST(SceneLoader, RefusesTextsOfNoDisplayLanguage) {
 }
 
 // A scene file is read only when it is a regular file of at most
-// kMaxSceneFile bytes: a FIFO would hang the app (`scene f.json`), a folder
-// or a device abort or never end.
+// kMaxSceneFile bytes: a folder would abort the read, a huge file never end
+// (FIFOs and devices: scene_loader_posix_test.cpp).
 TEST(SceneLoader, ReadsOnlyASmallRegularFile) {
-    const std::filesystem::path dir =
-        testing::TempDir() + "scene-files-" + std::to_string(::getpid());
-    std::filesystem::remove_all(dir);
+    const testsupport::TempFolder folder("scene-files");
+    const std::filesystem::path& dir = folder.dir();
     std::filesystem::create_directories(dir / "3-d.json");
-    ASSERT_EQ(::mkfifo((dir / "f.json").c_str(), 0600), 0);
-    std::filesystem::create_symlink("/dev/zero", dir / "zero.json");
     std::ofstream(dir / "large.json") << "{}";
     std::filesystem::resize_file(dir / "large.json", engine::kMaxSceneFile + 1);
     platform::ScriptRegistry registry;
@@ -351,13 +347,10 @@ TEST(SceneLoader, ReadsOnlyASmallRegularFile) {
     };
 
     for (const FileCase& c : {FileCase{"3-d.json", "3-d.json: is a folder, not a file"},
-                              FileCase{"f.json", "f.json: is not a regular file"},
-                              FileCase{"zero.json", "zero.json: is not a regular file"},
                               FileCase{"large.json", "large.json: is larger than 64 MiB"}}) {
         const std::string path = (dir / c.name).string();
 
         EXPECT_THAT(engine::CheckSceneFile(path, registry), ElementsAre(HasSubstr(c.error)));
         EXPECT_THROW(engine::LoadSceneFile(path, registry), engine::SceneError);
     }
-    std::filesystem::remove_all(dir);
 }

@@ -8,9 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/path_text.h"
+
 namespace testsupport {
 
 // A fresh folder for one test, removed with everything in it afterwards.
+// Names and paths are UTF-8 text, as in the code under test (on Windows the
+// plain path conversions would take the ANSI code page).
 class TempFolder {
 public:
     explicit TempFolder(const std::string& tag = "test") {
@@ -30,14 +34,16 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& dir() const { return path_; }
-    std::string path() const { return path_.string(); }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    std::string path() const { return platform::Utf8Path(path_); }
+    std::string operator/(const std::string& name) const {
+        return platform::Utf8Path(path_ / platform::PathFromUtf8(name));
+    }
 
     void Put(const std::string& name, const std::string& text) const {
-        std::ofstream(path_ / name, std::ios::binary) << text;
+        std::ofstream(path_ / platform::PathFromUtf8(name), std::ios::binary) << text;
     }
     std::string Read(const std::string& name) const {
-        std::ifstream in(path_ / name, std::ios::binary);
+        std::ifstream in(path_ / platform::PathFromUtf8(name), std::ios::binary);
         std::ostringstream s;
         s << in.rdbuf();
         return s.str();
@@ -45,7 +51,7 @@ public:
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
         for (const auto& e : std::filesystem::directory_iterator(path_)) {
-            names.push_back(e.path().filename().string());
+            names.push_back(platform::Utf8Path(e.path().filename()));
         }
         std::sort(names.begin(), names.end());
         return names;

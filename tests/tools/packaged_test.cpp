@@ -18,6 +18,7 @@
 #include "contentrules/nbt.h"
 #include "contentrules/packcheck.h"
 #include "contentrules/skin_layout.h"
+#include "platform/path_text.h"
 #include "support/archive_maker.h"
 
 namespace {
@@ -60,10 +61,13 @@ protected:
         std::ifstream in(path);
         ASSERT_TRUE(in) << "no packaged-files list at " << path << " (build the packs target)";
         manifest_ = json::parse(in);
-        dir_ = manifest_.at("packaged").get<std::string>();
+        dir_ = platform::PathFromUtf8(manifest_.at("packaged").get<std::string>());
     }
 
-    fs::path file(const json& name) const { return dir_ / fs::path(name.get<std::string>()); }
+    // The names are UTF-8 (a skin is "с (1).png"), as the manifest holds them.
+    fs::path file(const json& name) const {
+        return dir_ / platform::PathFromUtf8(name.get<std::string>());
+    }
 
     json manifest_;
     fs::path dir_;

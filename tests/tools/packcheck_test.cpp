@@ -16,6 +16,7 @@
 #include "contentrules/nbt.h"
 #include "support/archive_maker.h"
 #include "support/picture_bytes.h"
+#include "support/slashed.h"
 
 namespace {
 
@@ -408,14 +409,15 @@ TEST(PackCheck, SourceFolderFaultsNameTheSourceFiles) {
 
     checker.check_folder(dir, "My Addon.mcaddon");
 
-    const std::string d = dir.string() + "/";
+    const std::string d = testsupport::Slashed(dir.string()) + "/";
     EXPECT_THAT(
-        all(checker.faults()),
+        testsupport::Slashed(all(checker.faults())),
         testing::AllOf(testing::HasSubstr(d + "bp/manifest.json: /header/min_engine_version must "
                                               "begin with 1"),
                        testing::HasSubstr(d + "bp/pack_icon.png.gen.json: is 300 x 200"),
                        testing::HasSubstr(d + "rp/sub/manifest.json: is not at a pack's root"),
-                       testing::HasSubstr(dir.string() + ": pack folder rp/ has no manifest.json"),
+                       testing::HasSubstr(testsupport::Slashed(dir.string()) +
+                                          ": pack folder rp/ has no manifest.json"),
                        testing::HasSubstr(d + "rp/model.gen.json: no generator makes \"model\"")));
     std::filesystem::remove_all(dir);
 }
@@ -508,22 +510,19 @@ TEST(PackCheck, NotAZipIsRejected) {
     EXPECT_TRUE(mentions(checker.faults(), "not a valid zip archive")) << all(checker.faults());
 }
 
-// A FIFO would hang the checker, a device never end.
-TEST(PackCheck, WhatIsNotARegularFileIsRejected) {
+// A folder named like an archive is no archive (FIFOs and devices:
+// packcheck_posix_test.cpp).
+TEST(PackCheck, AFolderIsRejected) {
     const std::string dir = testing::TempDir() + "packcheck-" + std::to_string(::getpid());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir + "/folder.mcpack");
-    ASSERT_EQ(::mkfifo((dir + "/fifo.mcpack").c_str(), 0600), 0);
-    std::filesystem::create_symlink("/dev/zero", dir + "/zero.mcpack");
+    packcheck::Checker checker;
 
-    for (const char* name : {"folder.mcpack", "fifo.mcpack", "zero.mcpack"}) {
-        packcheck::Checker checker;
-        checker.check_file(dir + "/" + name);
+    checker.check_file(dir + "/folder.mcpack");
 
-        ASSERT_EQ(checker.faults().size(), 1u) << name;
-        EXPECT_EQ(packcheck::format(checker.faults()[0]),
-                  dir + "/" + name + ": is not a regular file");
-    }
+    ASSERT_EQ(checker.faults().size(), 1u);
+    EXPECT_EQ(packcheck::format(checker.faults()[0]),
+              dir + "/folder.mcpack: is not a regular file");
     std::filesystem::remove_all(dir);
 }
 

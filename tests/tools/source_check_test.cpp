@@ -14,6 +14,8 @@
 #include "engine/flat_json.h"
 #include "engine/scene_loader.h"
 #include "image.h"
+#include "platform/path_text.h"
+#include "support/slashed.h"
 #include "support/source_findings.h"
 #include "support/temp_folder.h"
 
@@ -30,8 +32,10 @@ std::vector<platform::NodeOutline> ReadScene(const fs::path& scene) {
     return testsupport::OutlineScene(scene);
 }
 
+using testsupport::Slashed;
+
 std::string Findings(const fs::path& content) {
-    return testsupport::SourceFindings(content);
+    return Slashed(testsupport::SourceFindings(content));
 }
 
 struct Mistake {
@@ -52,9 +56,9 @@ TEST_P(SourceCheck, NamesTheMistakeByItsFile) {
     const std::string finding = GetParam().finding;
     if (finding.ends_with("\n")) {
         // the whole line: this mistake is the only finding, with no follow-on
-        EXPECT_EQ(Findings(dir.dir()), dir.path() + "/" + finding);
+        EXPECT_EQ(Findings(dir.dir()), Slashed(dir.path()) + "/" + finding);
     } else {
-        EXPECT_NE(Findings(dir.dir()).find(dir.path() + "/" + finding), std::string::npos)
+        EXPECT_NE(Findings(dir.dir()).find(Slashed(dir.path()) + "/" + finding), std::string::npos)
             << Findings(dir.dir());
     }
 }
@@ -92,9 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "with 1"},
         Mistake{"shared_uuid_between_packs",
                 [](const fs::path& c) {
+                    // Removed first: mingw's copy_file refuses to overwrite.
+                    fs::remove(c / "packs/addon4/manifest.json");
                     fs::copy_file(c / "packs/addon1/manifest.json",
-                                  c / "packs/addon4/manifest.json",
-                                  fs::copy_options::overwrite_existing);
+                                  c / "packs/addon4/manifest.json");
                 },
                 "packs/addon4/manifest.json: /header/uuid: UUID"},
         // The one fault names the field to change, not what reading the
@@ -169,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const fs::path& c) {
                     fs::remove(c / "pictures/skins/skin1.json");
                     picgen::save_png(picgen::Canvas(64, 48, {1, 1, 1, 1}),
-                                     c / "pictures/skins/\u0441 (1).png");
+                                     c / platform::PathFromUtf8("pictures/skins/\u0441 (1).png"));
                 },
                 "pictures/skins/\u0441 (1).png: is 64 x 48: a skin is 64 x 64, 64 x 32"},
         Mistake{"version_caption_out_of_date",
@@ -185,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const fs::path& c) {
                     fs::remove(c / "pictures/skins/skin1.json");
                     picgen::save_png(picgen::Canvas(64, 64, {1, 1, 1, 0.5}),
-                                     c / "pictures/skins/\u0441 (1).png");
+                                     c / platform::PathFromUtf8("pictures/skins/\u0441 (1).png"));
                 },
                 "pictures/skins/\u0441 (1).png: 1632 pixel(s) of the skin's base layer are "
                 "see-through"}),
@@ -199,7 +204,8 @@ TEST(SourceCheck, ReadySkinsOfTheThreeSizesAreTaken) {
     for (int n = 1; n <= 3; ++n) {
         fs::remove(dir.dir() / ("pictures/skins/skin" + std::to_string(n) + ".json"));
         picgen::save_png(picgen::Canvas(sizes[n - 1][0], sizes[n - 1][1], {0.2, 0.4, 0.6, 1}),
-                         dir.dir() / ("pictures/skins/\u0441 (" + std::to_string(n) + ").png"));
+                         dir.dir() / platform::PathFromUtf8("pictures/skins/\u0441 (" +
+                                                            std::to_string(n) + ").png"));
     }
 
     EXPECT_EQ(Findings(dir.dir()), "");

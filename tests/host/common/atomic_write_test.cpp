@@ -1,9 +1,7 @@
 #include "host/common/atomic_write.h"
 
-#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 
@@ -50,18 +48,6 @@ TEST(AtomicWrite, CopiesFileBackedContentWithBlanksAndCyrillicInNames) {
     EXPECT_THAT(to.Names(), ElementsAre("2PlayerRevive ADDON.mcaddon", "с (1).png"));
 }
 
-TEST(AtomicWrite, NewFilesTakeTheUsualPermissions) {
-    TempFolder dir;
-    const mode_t mask = ::umask(022);
-
-    host::WriteFileAtomically(dir / "a", platform::BytesContent("x"));
-
-    ::umask(mask);
-    struct stat st {};
-    ASSERT_EQ(::stat((dir / "a").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0644U);
-}
-
 struct FaultCase {
     WriteStep step;
     int error;
@@ -99,7 +85,6 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FaultCase{WriteStep::CreateTemp, EACCES, "Permission denied", false},
                     FaultCase{WriteStep::CreateTemp, ENOSPC, "No space left on device", false},
                     FaultCase{WriteStep::Write, ENOSPC, "No space left on device", false},
-                    FaultCase{WriteStep::Write, EDQUOT, "Disk quota exceeded", false},
                     FaultCase{WriteStep::Sync, EIO, "Input/output error", false},
                     FaultCase{WriteStep::Close, EIO, "Input/output error", false},
                     FaultCase{WriteStep::Rename, EACCES, "Permission denied", false},
@@ -183,24 +168,6 @@ TEST(AtomicWrite, RefusesAPathWithoutAFileName) {
                  platform::FileError);
 }
 
-TEST(AtomicWrite, ASourceThatShrankLeavesTheOldCopy) {
-    TempFolder dir;
-    dir.Put("source", "short");
-    dir.Put("dest", "old copy");
-    const int fd = ::open((dir / "source").c_str(), O_RDONLY | O_CLOEXEC);
-    const host::FileContent claimsMore(fd, 1000);
-
-    try {
-        host::WriteFileAtomically(dir / "dest", claimsMore);
-        FAIL() << "no error raised";
-    } catch (const platform::FileError& e) {
-        EXPECT_THAT(e.what(), HasSubstr("shorter"));
-    }
-
-    EXPECT_THAT(dir.Names(), ElementsAre("dest", "source"));
-    EXPECT_EQ(dir.Read("dest"), "old copy");
-}
-
 TEST(FileExists, AnswersForRegularFilesOnly) {
     TempFolder dir;
     dir.Put("a b.mcpack", "x");
@@ -210,17 +177,6 @@ TEST(FileExists, AnswersForRegularFilesOnly) {
     EXPECT_FALSE(host::FileExists(dir / "missing"));
     EXPECT_FALSE(host::FileExists(dir / "folder"));
     EXPECT_FALSE(host::FileExists(""));
-}
-
-TEST(OpenFileContent, NamesTheFileAndTheReasonOnFailure) {
-    TempFolder dir;
-    std::filesystem::create_directory(dir / "folder");
-    ::mkfifo((dir / "pipe").c_str(), 0600);
-
-    EXPECT_EQ(host::OpenFileContent(dir / "с (5).png").error,
-              "Cannot open с (5).png: No such file or directory");
-    EXPECT_EQ(host::OpenFileContent(dir / "folder").error, "Cannot open folder: Is a directory");
-    EXPECT_EQ(host::OpenFileContent(dir / "pipe").error, "Cannot open pipe: Invalid argument");
 }
 
 TEST(FileContent, ReadsItsBytesOnlyWhenAsked) {

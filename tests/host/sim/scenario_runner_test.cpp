@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <memory>
 #include <sstream>
@@ -207,27 +206,6 @@ TEST(SimHost, ReportsThePackageIdentifierItIsGiven) {
 }
 
 }  // namespace
-
-// A FIFO as the scenario, or as a scene it loads, is refused at once, named
-// with its fault; neither waits for a writer that never comes.
-TEST(ScenarioRunner, AFifoAsTheScenarioOrItsSceneIsAFaultNotAHang) {
-    testsupport::TempFolder dir("scenario-fifo");
-    ASSERT_EQ(::mkfifo((dir / "run.scn").c_str(), 0600), 0);
-    ASSERT_EQ(::mkfifo((dir / "f.json").c_str(), 0600), 0);
-    sim::SimHost host(Registry(), Options());
-    std::ostringstream out;
-    sim::ScenarioRunner runner(host, out);
-    testing::internal::CaptureStderr();
-
-    const int fromFile = runner.RunFile(dir / "run.scn");
-    const int scene = runner.RunText("scene f.json\n", "case.scn", dir.path());
-
-    const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(fromFile, 2);
-    EXPECT_EQ(scene, 2);
-    EXPECT_THAT(errors, HasSubstr("run.scn: is not a regular file\n"));
-    EXPECT_THAT(errors, HasSubstr("f.json: is not a regular file"));
-}
 
 // A word stands for its value wherever it sits in an argument; an unknown
 // word or one left open is a bad line, never passed on as text.

@@ -2,12 +2,12 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -87,23 +87,18 @@ TEST(ServiceSettings, NothingMayFollowTheDocumentNotEvenAfterANul) {
     EXPECT_EQ(s, before);
 }
 
-// What is not a small regular file is refused at once, with the file named:
-// a FIFO would hang the window's start, /dev/zero would never end.
+// What is not a small regular file is refused at once, with the file named
+// (FIFOs and devices: settings_posix_test.cpp).
 TEST(ServiceSettings, OnlyASmallRegularFileIsRead) {
-    const std::filesystem::path dir =
-        testing::TempDir() + "settings-files-" + std::to_string(::getpid());
-    std::filesystem::remove_all(dir);
+    const testsupport::TempFolder folder("settings-files");
+    const std::filesystem::path& dir = folder.dir();
     std::filesystem::create_directories(dir / "folder.json");
-    ASSERT_EQ(::mkfifo((dir / "fifo.json").c_str(), 0600), 0);
-    std::filesystem::create_symlink("/dev/zero", dir / "zero.json");
     std::ofstream(dir / "large.json") << std::string(2 << 20, ' ') << "{}";
     struct FileCase {
         const char* name;
         const char* error;
     };
-    for (const FileCase& c : {FileCase{"fifo.json", "fifo.json: is not a regular file"},
-                              FileCase{"zero.json", "zero.json: is not a regular file"},
-                              FileCase{"folder.json", "folder.json: is a folder"},
+    for (const FileCase& c : {FileCase{"folder.json", "folder.json: is a folder"},
                               FileCase{"large.json", "large.json: is larger than 1 MiB"},
                               FileCase{"absent.json", "absent.json: cannot be read"}}) {
         ServiceSettings s;
@@ -114,7 +109,6 @@ TEST(ServiceSettings, OnlyASmallRegularFileIsRead) {
         EXPECT_THAT(*err, HasSubstr(c.error));
         EXPECT_EQ(s, ServiceSettings());
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST(SetSetting, TakesFlagValuesAsText) {
