@@ -136,7 +136,7 @@ TEST(AuditContent, AuditsTheScenesAsReadInEveryLanguage) {
     for (const platform::LanguageRow& row : platform::kDisplayLanguages) {
         EXPECT_EQ(
             AuditContent(dir.dir(), scenes, testsupport::AppRegistry(), {}, nullptr, row.system),
-            std::vector<std::string>{dir / "scenes/0-page.json" +
+            std::vector<std::string>{platform::Utf8Path(dir.dir() / "scenes" / "0-page.json") +
                                      ": b: 300.00 x 140.00 units, below 144.00 each way"})
             << row.code;
     }
