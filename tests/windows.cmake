@@ -10,7 +10,7 @@ set(catalogue_posix_only_tests
     "contentrules/pack_folder_posix_test.cpp|symbolic links (an administrator's or developer mode's on Windows), a FIFO, names with a control character and case twins, which Windows cannot hold"
     "engine/scene_loader_posix_test.cpp|a FIFO and a link to /dev/zero"
     "host/common/atomic_write_posix_test.cpp|POSIX file modes and umask, a file descriptor, a FIFO, a quota's EDQUOT"
-    "host/common/gallery_and_java_test.cpp|the XDG folders of the environment (Windows has its known folders: windows_files_test.cpp)"
+    "host/common/gallery_and_java_posix_test.cpp|the XDG folders of the environment (Windows has its known folders: windows_files_test.cpp)"
     "host/common/kill_points_test.cpp|writers killed by signals at each step, mount namespaces"
     "host/common/posix_files_test.cpp|the POSIX file service itself and an HTTP server on POSIX sockets (the Windows service: windows_files_test.cpp)"
     "host/common/sweep_test.cpp|dead writers made with fork, flock (on Windows: windows_files_test.cpp)"
