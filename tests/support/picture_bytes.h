@@ -1,19 +1,30 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 
 namespace testsupport {
 
-// The CRC-32 PNG puts after each chunk (readers such as libpng check it).
+// The CRC-32 PNG puts after each chunk (readers such as libpng check it), a
+// byte a step: test tables build their pictures when the cases register, in
+// every test process, and the tests' code is not optimised.
 inline std::uint32_t PngCrc(const std::string& bytes) {
+    static constexpr std::array<std::uint32_t, 256> kTable = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            std::uint32_t c = n;
+            for (int k = 0; k < 8; ++k) {
+                c = (c & 1U) != 0 ? 0xEDB88320U ^ (c >> 1) : c >> 1;
+            }
+            t[n] = c;
+        }
+        return t;
+    }();
     std::uint32_t c = 0xFFFFFFFFU;
     for (const char ch : bytes) {
-        c ^= static_cast<unsigned char>(ch);
-        for (int k = 0; k < 8; ++k) {
-            c = (c & 1U) != 0 ? 0xEDB88320U ^ (c >> 1) : c >> 1;
-        }
+        c = kTable[(c ^ static_cast<unsigned char>(ch)) & 0xFFU] ^ (c >> 8);
     }
     return c ^ 0xFFFFFFFFU;
 }
@@ -53,12 +64,17 @@ inline std::string JpegHeaderOnly(unsigned width, unsigned height) {
 // A whole PNG of width x height opaque grey pixels, its data in stored
 // (uncompressed) deflate blocks so no compressor is needed.
 inline std::string PngWhole(std::uint32_t width, std::uint32_t height) {
-    std::string raw;
-    for (std::uint32_t y = 0; y < height; ++y) {
-        raw += '\0';
+    const std::string row = '\0' + [width] {
+        std::string pixels;
         for (std::uint32_t x = 0; x < width; ++x) {
-            raw += std::string("\x80\x80\x80\xff", 4);
+            pixels.append("\x80\x80\x80\xff", 4);
         }
+        return pixels;
+    }();
+    std::string raw;
+    raw.reserve(row.size() * height);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        raw += row;
     }
     std::string z("\x78\x01", 2);
     for (std::size_t at = 0; at < raw.size() || at == 0; at += 65535) {
