@@ -149,21 +149,40 @@ class Window:
              "--screenshots", self.shots, "--log", self.log, "--lang", "English",
              "--consent-zone", zone, "--load-seconds", "0.2", "--video-seconds", "4", "--stats"],
             stdout=subprocess.DEVNULL, stderr=self.err, env=dict(os.environ, PATH=path), cwd=work)
-        assert self.window(), "no window"
+        self.first_frame()
 
     def read_log(self):
         return open(self.log).read() if os.path.exists(self.log) else ""
 
-    def window(self):
+    def gone(self, what):
+        """Fails with what the app said, if it has ended."""
+        if self.proc.poll() is not None:
+            raise AssertionError("%s: the app ended with status %d:\n%s"
+                                 % (what, self.proc.returncode, self.stderr()))
+
+    def first_frame(self, timeout=60):
+        """Waits for the app to tell its first frame (--stats): its window is
+        shown by then, however long a loaded machine took to get there."""
+        deadline = time.monotonic() + timeout
+        while "frame drawn at" not in self.stderr():
+            self.gone("no window")
+            if time.monotonic() > deadline:
+                raise AssertionError("no window: no frame drawn in %d s:\n%s" % (timeout, self.stderr()))
+            time.sleep(0.05)
+
+    def window(self, timeout=30):
         # Looked up afresh each time: the renderer may recreate the window after
         # it first shows, so an id found early can be gone by the next key.
-        for _ in range(100):
+        deadline = time.monotonic() + timeout
+        while True:
             out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid)],
                                  capture_output=True, text=True).stdout.split()
             if out:
                 return out[-1]
-            time.sleep(0.1)
-        return None
+            self.gone("no window")
+            if time.monotonic() > deadline:
+                raise AssertionError("no window of the app's found in %d s" % timeout)
+            time.sleep(0.05)
 
     def keys(self, *names):
         for n in names:
