@@ -43,6 +43,11 @@ JavaVM* Start() {
     options[1].optionString = const_cast<char*>("-Xcheck:jni");
     options[2].optionString = const_cast<char*>("vfprintf");
     options[2].extraInfo = reinterpret_cast<void*>(&Print);
+    if (CATALOGUE_UNDER_EMULATOR) {
+        // Under the emulator the JIT's start costs half of each test's
+        // second; a test's few calls run as fast interpreted.
+        options.push_back(JavaVMOption{const_cast<char*>("-Xint"), nullptr});
+    }
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_1_8;
     args.nOptions = static_cast<jint>(options.size());
