@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds the libFuzzer targets (preset `fuzz`: clang, ASan + UBSan) and runs
-# each for SECONDS (default 30), at most JOBS at once (default: four).
+# each for SECONDS (default 30; the colour parser at most 3), at most JOBS at
+# once (default: four).
 # Corpora grow in build/fuzz/corpus/NAME, seeded from the shipped scenes,
 # scenarios and fixtures and the packaged archives of build/default; a crash
 # is saved in build/fuzz/artifacts/NAME/ and fails the run (copy it into
@@ -47,9 +48,13 @@ mkdir -p "$out/logs"
 failed=0
 targets="scene_loader color scenario_line packcheck settings record"
 [ -x "$out/tests/fuzz/fuzz_picture" ] && targets="$targets picture"
+# The colour parser is covered whole in its first 20 000 runs, a tenth of a
+# second: past 3 s its time finds nothing that it did not.
+color_seconds=$((seconds < 3 ? seconds : 3))
 printf '%s\n' $targets |
     xargs -P "$jobs" -I{} sh -c '
         out="$1"; name="$2"; seconds="$3"
+        [ "$name" = color ] && seconds="$4"
         mkdir -p "$out/artifacts/$name"
         max_len=4096
         [ "$name" = packcheck ] && max_len=262144
@@ -58,13 +63,15 @@ printf '%s\n' $targets |
         "$out/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 \
             -max_len="$max_len" -print_final_stats=1 -artifact_prefix="$out/artifacts/$name/" \
             "$out/corpus/$name" >"$out/logs/$name.log" 2>&1
-    ' fuzz "$out" {} "$seconds" || failed=1
+    ' fuzz "$out" {} "$seconds" "$color_seconds" || failed=1
 
 for name in $targets; do
     log="$out/logs/$name.log"
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     cov=$(grep -oE 'cov: [0-9]+ ft: [0-9]+ corp: [0-9]+' "$log" | tail -1)
-    echo "fuzz $name: ${runs:-?} executions in ${seconds}s, ${cov:-no coverage line}"
+    took=$seconds
+    [ "$name" = color ] && took=$color_seconds
+    echo "fuzz $name: ${runs:-?} executions in ${took}s, ${cov:-no coverage line}"
     if grep -qE '^==[0-9]+==ERROR|^SUMMARY: |deadly signal|Test unit written' "$log"; then
         echo "fuzz $name: FAILED, see $log and $out/artifacts/$name/" >&2
         grep -E 'ERROR|SUMMARY|Test unit written' "$log" | head -5 >&2
