@@ -14,12 +14,24 @@ jobs="${JOBS:-$(nproc)}"
 legs="$PWD/build/legs"
 mkdir -p "$legs"
 
-# leg NAME FUNCTION: runs the function, timed.
+# cpu_seconds: the CPU seconds (user + system) of the processes this shell
+# has waited for. `times` runs in this shell: in a subshell it would count
+# the subshell's own.
+cpu() {
+    times >"$legs/times.$$"
+    cpu_seconds=$(awk 'NR == 2 { split($1, u, "m"); split($2, s, "m");
+                                 printf "%.0f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }' "$legs/times.$$")
+}
+
+# leg NAME FUNCTION: runs the function, timed, with the CPU it took.
 leg() {
     echo "== $1"
     start=$(date +%s)
+    cpu
+    start_cpu=$cpu_seconds
     "$2"
-    echo "== $1: $(($(date +%s) - start)) s"
+    cpu
+    echo "== $1: $(($(date +%s) - start)) s, CPU $((cpu_seconds - start_cpu)) s"
 }
 
 # beside NAME FUNCTION [NICENESS]: starts the leg in the background, in a
@@ -150,4 +162,5 @@ else
 fi
 await fuzz
 await tidy
-echo "== all tests passed in $(($(date +%s) - all_start)) s"
+cpu
+echo "== all tests passed in $(($(date +%s) - all_start)) s, CPU $cpu_seconds s in all"
