@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "contentrules/file_names.h"
+#include "platform/path_text.h"
 
 namespace contentrules {
 namespace fs = std::filesystem;
@@ -37,8 +38,12 @@ FolderListing ListPackFolder(const fs::path& folder, const PackLimits& limits) {
     for (const fs::recursive_directory_iterator end; !ec && it != end; it.increment(ec)) {
         const fs::path path = it->path();
         const std::string rel = path.lexically_relative(folder).generic_string();
-        if (auto bad = NameFault(path.filename().string())) {
-            fault(fs::path(ShownName(path.string())), "the name " + *bad);
+        if (auto bad = NameFault(platform::Utf8Path(path.filename()))) {
+            // Only the name is shown escaped: on Windows the folders before it
+            // are joined with backslashes, which are no part of any name.
+            fault(path.parent_path() /
+                      platform::PathFromUtf8(ShownName(platform::Utf8Path(path.filename()))),
+                  "the name " + *bad);
             it.disable_recursion_pending();
             continue;
         }
@@ -59,8 +64,9 @@ FolderListing ListPackFolder(const fs::path& folder, const PackLimits& limits) {
                 continue;
             }
             if (!Inside(target, root)) {
-                fault(path, "is a link to " + target.string() +
-                                ", outside the pack folder: copy what it names into the folder instead");
+                fault(path,
+                      "is a link to " + target.string() +
+                          ", outside the pack folder: copy what it names into the folder instead");
                 continue;
             }
             if (!fs::is_regular_file(target, link_ec)) {

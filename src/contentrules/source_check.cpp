@@ -437,8 +437,10 @@ std::map<std::string, Picture> CheckPictures(const fs::path& content, const json
             r(f.string(), "is not a regular file");
             continue;
         }
-        if (auto bad = contentrules::NameFault(f.filename().string())) {
-            r(contentrules::ShownName(f.string()), "the name " + *bad);
+        if (auto bad = contentrules::NameFault(platform::Utf8Path(f.filename()))) {
+            r(platform::Utf8Path(f.parent_path() / platform::PathFromUtf8(contentrules::ShownName(
+                                                       platform::Utf8Path(f.filename())))),
+              "the name " + *bad);
             continue;
         }
         const std::string stem = f.stem().string();
