@@ -23,7 +23,7 @@ set(catalogue_posix_only_tests
     "host/desktop/desktop_services_test.cpp|setenv for the XDG folders, which Windows does not read"
     "host/desktop/locale_test.cpp|setenv for LANG and LC_*, which Windows does not read"
     "tools/packcheck_posix_test.cpp|a FIFO and a link to /dev/zero"
-    "tools/untrusted_content_test.cpp|symbolic links (an administrator's or developer mode's on Windows) and FIFOs")
+    "tools/untrusted_content_posix_test.cpp|symbolic links (an administrator's or developer mode's on Windows), a FIFO and case twins, which Windows cannot hold")
 
 # Removes the POSIX-only files from the list of test sources `var` and lists
 # each as skipped. Nothing on Linux.

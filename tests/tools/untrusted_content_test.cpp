@@ -1,36 +1,26 @@
-// A creator's folder comes from anywhere: links out of a pack, special
-// files, names some target cannot carry and picture bombs are refused by the
-// check of the sources, each naming its file.
+// A creator's folder comes from anywhere: names some target cannot carry,
+// picture bombs and damaged pictures are refused by the check of the sources,
+// each naming its file (links and special files: untrusted_content_posix_test.cpp).
+#include "tools/untrusted_content.h"
+
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <nlohmann/json.hpp>
 #include <string>
 
-#include "contentrules/source_check.h"
+#include "platform/path_text.h"
 #include "support/picture_bytes.h"
-#include "support/source_findings.h"
-#include "support/temp_folder.h"
+#include "support/slashed.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-void Edit(const fs::path& file, const std::function<void(json&)>& change) {
-    testsupport::EditJson(file, change);
-}
-
-void Put(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
-std::string Findings(const fs::path& content) {
-    return testsupport::SourceFindings(content);
-}
+using untrusted::Edit;
+using untrusted::ExpectRefused;
+using untrusted::Findings;
+using untrusted::Put;
+using untrusted::Untrusted;
 
 // A whole small PNG, cut `short_by` bytes before its end.
 std::string CutPng(std::size_t short_by) {
@@ -40,74 +30,20 @@ std::string CutPng(std::size_t short_by) {
     return whole.substr(0, whole.size() - short_by);
 }
 
-struct Untrusted {
-    const char* label;
-    std::function<void(const fs::path& content, const fs::path& outside)> make;
-    std::string finding;  // after the content folder's path; "{outside}" stands for that folder
-};
-
 class UntrustedContent : public testing::TestWithParam<Untrusted> {};
 
 TEST_P(UntrustedContent, IsRefusedNamingTheFile) {
-    testsupport::TempFolder dir("untrusted");
-    const fs::path content = dir.dir() / "content";
-    const fs::path outside = dir.dir() / "outside";
-    fs::copy(CATALOGUE_CONTENT, content, fs::copy_options::recursive);
-    fs::create_directories(outside);
-    Put(outside / "secret.txt", "from the creator's machine");
-
-    GetParam().make(content, outside);
-
-    std::string want = GetParam().finding;
-    if (const auto at = want.find("{outside}"); at != std::string::npos) {
-        want.replace(at, 9, outside.string());
-    }
-    const std::string found = Findings(content);
-    EXPECT_NE(found.find(content.string() + "/" + want), std::string::npos) << found;
+    ExpectRefused(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UntrustedContent,
     testing::Values(
-        Untrusted{"link_out_of_a_pack",
-                  [](const fs::path& c, const fs::path& o) {
-                      fs::create_symlink(o / "secret.txt", c / "packs/addon1/notes.txt");
-                  },
-                  "packs/addon1/notes.txt: is a link to {outside}/secret.txt, outside the pack "
-                  "folder"},
-        Untrusted{"link_to_an_outside_folder",
-                  [](const fs::path& c, const fs::path& o) {
-                      fs::create_symlink(o, c / "packs/addon2/revive_bp/functions/more");
-                  },
-                  "packs/addon2/revive_bp/functions/more: is a link to {outside}, outside"},
-        Untrusted{"pack_folder_is_a_link",
-                  [](const fs::path& c, const fs::path& o) {
-                      fs::rename(c / "packs/furn", o / "furn");
-                      fs::create_symlink(o / "furn", c / "packs/furn");
-                  },
-                  "packs/furn: is a link: put the pack folder itself here"},
-        Untrusted{"recipe_is_a_link",
-                  [](const fs::path& c, const fs::path& o) {
-                      fs::rename(c / "pictures/ui/bar.json", o / "bar.json");
-                      fs::create_symlink(o / "bar.json", c / "pictures/ui/bar.json");
-                  },
-                  "pictures/ui/bar.json: is a link: put the picture itself here"},
-        Untrusted{"fifo_in_a_pack",
-                  [](const fs::path& c, const fs::path&) {
-                      ASSERT_EQ(mkfifo((c / "packs/addon1/texts/pipe.lang").c_str(), 0600), 0);
-                  },
-                  "packs/addon1/texts/pipe.lang: is neither a file nor a folder"},
         Untrusted{"semicolon_in_a_pack_file",
                   [](const fs::path& c, const fs::path&) {
                       Put(c / "packs/addon1/texts/a;b.json", "{}");
                   },
                   "packs/addon1/texts/a;b.json: the name holds ';'"},
-        Untrusted{"case_twins_in_a_pack",
-                  [](const fs::path& c, const fs::path&) {
-                      Put(c / "packs/addon1/texts/EN_us.lang", "");
-                  },
-                  "packs/addon1: holds texts/EN_us.lang and texts/en_US.lang, which differ only "
-                  "in case"},
         Untrusted{"newline_in_a_record_file_name",
                   [](const fs::path& c, const fs::path&) {
                       Edit(c / "catalogue.json",
@@ -148,17 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Put(c / "pictures/ui/logo.png", CutPng(0));  // an empty zlib stream
                   },
                   "pictures/ui/logo.png: is not a PNG picture:"},
-        Untrusted{"interface_picture_is_a_link",
-                  [](const fs::path& c, const fs::path& o) {
-                      fs::remove(c / "pictures/ui/logo.json");
-                      fs::create_symlink(o / "secret.txt", c / "pictures/ui/logo.png");
-                  },
-                  "pictures/ui/logo.png: is a link: put the picture itself here"},
         Untrusted{"cut_short_skin",
                   [](const fs::path& c, const fs::path&) {
                       fs::remove(c / "pictures/skins/skin1.json");
                       const std::string head = testsupport::PngHeaderOnly(64, 64);
-                      Put(c / "pictures/skins/\u0441 (1).png", head);
+                      Put(c / platform::PathFromUtf8("pictures/skins/\u0441 (1).png"), head);
                   },
                   "pictures/skins/\u0441 (1).png: is not a PNG picture"}),
     [](const testing::TestParamInfo<Untrusted>& tested) {
@@ -177,7 +107,7 @@ TEST(UntrustedContent, AFileThatCannotBeReadIsNamedWithoutFollowOns) {
     fs::remove(c / "pictures/ui/background.json");
     Put(c / "pictures/ui/background.png", testsupport::PngHeaderOnly(20000, 20000));
 
-    const std::string found = Findings(c);
+    const std::string found = testsupport::Slashed(Findings(c));
 
     EXPECT_NE(found.find("pictures/ui/logo.json: byte 100001: not valid JSON"), std::string::npos)
         << found;
