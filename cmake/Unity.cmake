@@ -1,10 +1,11 @@
 # Unity builds for the legs that only need the code compiled once more (the
-# sanitizer build and the cross build, CATALOGUE_UNITY in their presets): a
-# library's or a test binary's sources compiled a few to one translation
-# unit, so the headers they share are read, and the templates they share
-# generated, once per group rather than once per file. That halves what the
-# compiler spends on those legs. The default build compiles every file alone,
-# and keeps holding each file to its own includes.
+# sanitizer build, the cross build and the fuzz targets, CATALOGUE_UNITY in
+# their presets): a library's or a test binary's sources compiled a few to
+# one translation unit, so the headers they share are read, and the
+# templates they share generated, once per group rather than once per file.
+# That cuts what the compiler spends on those legs by a third to a half. The
+# default build compiles every file alone, and keeps holding each file to
+# its own includes.
 #
 # A file that defines an internal name (in an anonymous namespace, or static)
 # that another file of its target defines too cannot share a unit with it:
