@@ -70,7 +70,9 @@ build_default() {
     cmake --build --preset default -j "$jobs"
 }
 
-# One more at once than there are cores: the idle benchmark mostly waits.
+# One more at once than there are cores: the idle benchmark and the window
+# tests mostly wait (on two cores the asan and arm64 legs' tests took 75 s
+# and 76 s so, 53 s and 62 s with one more).
 test_default() {
     ctest --preset default -j $((jobs + 1))
 }
@@ -85,7 +87,7 @@ build_asan() {
 }
 
 test_asan() {
-    ctest --preset asan -j "$jobs"
+    ctest --preset asan -j $((jobs + 1))
 }
 
 # The app and its tests built for 64-bit ARM and run under qemu-aarch64-static
@@ -103,7 +105,7 @@ build_arm64() {
 }
 
 test_arm64() {
-    ctest --preset arm64 -j "$jobs"
+    ctest --preset arm64 -j $((jobs + 1))
 }
 
 # The app, its tools and its tests built for 64-bit Windows with mingw-w64 and
