@@ -232,6 +232,9 @@ sdl2_image: sdl2 libpng libjpeg
 	@"$self" --step \$@
 EOF
 make -s -j "$jobs" -f "$work/steps.mk"
+# The sources and their build trees (a third of a gigabyte) are not needed
+# once the prefix is complete: a change of version fetches them again.
+rm -rf "$work"
 
 echo "$wanted" >"$stamp"
 echo "windows-deps.sh: done, $prefix"
