@@ -34,6 +34,13 @@ leg() {
     echo "== $1: $(($(date +%s) - start)) s, CPU $((cpu_seconds - start_cpu)) s"
 }
 
+# step NAME FUNCTION: the leg in a process of its own, waited for: this shell
+# also reaps the legs beside it while it waits, and their CPU would be
+# counted as the step's.
+step() {
+    "$self" --leg "$1" "$2"
+}
+
 # beside NAME FUNCTION [NICENESS]: starts the leg in the background, in a
 # process group of its own, at the priority NICENESS lower (default 10); its
 # output is kept in build/legs/FUNCTION.log until `await FUNCTION`.
@@ -136,8 +143,8 @@ if [ "${1:-}" = --leg ]; then
 fi
 
 all_start=$(date +%s)
-leg "set-up" setup
-leg "default: configure and build" build_default
+step "set-up" setup
+step "default: configure and build" build_default
 beside "default: clang-tidy over src/" tidy
 # The sanitizer build and its tests are the longest way to the end: not put behind.
 beside "asan: configure and build" build_asan 0
@@ -148,12 +155,12 @@ fi
 if windows_here; then
     beside "windows: libraries, build, tests under wine" windows
 fi
-leg "default: test" test_default
+step "default: test" test_default
 await build_asan
-leg "asan: test" test_asan
+step "asan: test" test_asan
 if arm64_here; then
     await build_arm64
-    leg "arm64: test under the emulator" test_arm64
+    step "arm64: test under the emulator" test_arm64
 else
     echo "== arm64: skipped, the cross build runs on x86-64 machines (this is $(uname -m))"
 fi
