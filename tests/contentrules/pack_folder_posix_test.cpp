@@ -8,36 +8,13 @@
 #include <string>
 
 #include "contentrules/pack_folder.h"
-#include "support/temp_folder.h"
+#include "pack_folder_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class PackFolderLinks : public testing::Test {
-protected:
-    void SetUp() override {
-        fs::create_directories(pack_ / "texts");
-        Put("manifest.json", "{}");
-        Put("texts/en_US.lang", "pack.name=A");
-        Put("pack_icon.png.gen.json", "{}");
-    }
-    void Put(const std::string& rel, const std::string& text) const {
-        fs::create_directories((pack_ / rel).parent_path());
-        std::ofstream(pack_ / rel, std::ios::binary) << text;
-    }
-    std::string Faults(const contentrules::FolderListing& l) const {
-        std::string out;
-        for (const auto& f : l.faults) {
-            out +=
-                fs::path(f.where).lexically_relative(base_.dir()).string() + ": " + f.what + "\n";
-        }
-        return out;
-    }
-
-    testsupport::TempFolder base_{"packfolder"};
-    fs::path pack_ = base_.dir() / "pack";
-};
+class PackFolderLinks : public PackFolderFixture {};
 
 TEST_F(PackFolderLinks, TakesALinkToAFileOfTheSameFolderAsThatFile) {
     fs::create_symlink("../manifest.json", pack_ / "texts" / "copy.json");

@@ -6,36 +6,13 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "support/temp_folder.h"
+#include "pack_folder_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class PackFolderTest : public testing::Test {
-protected:
-    void SetUp() override {
-        fs::create_directories(pack_ / "texts");
-        Put("manifest.json", "{}");
-        Put("texts/en_US.lang", "pack.name=A");
-        Put("pack_icon.png.gen.json", "{}");
-    }
-    void Put(const std::string& rel, const std::string& text) const {
-        fs::create_directories((pack_ / rel).parent_path());
-        std::ofstream(pack_ / rel, std::ios::binary) << text;
-    }
-    std::string Faults(const contentrules::FolderListing& l) const {
-        std::string out;
-        for (const auto& f : l.faults) {
-            out +=
-                fs::path(f.where).lexically_relative(base_.dir()).string() + ": " + f.what + "\n";
-        }
-        return out;
-    }
-
-    testsupport::TempFolder base_{"packfolder"};
-    fs::path pack_ = base_.dir() / "pack";
-};
+class PackFolderTest : public PackFolderFixture {};
 
 TEST_F(PackFolderTest, ListsTheEntriesTheBuildZips) {
     const auto listing = contentrules::ListPackFolder(pack_);
