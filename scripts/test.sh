@@ -103,7 +103,7 @@ test_asan() {
 # are what the ARM build's must match byte for byte. Only on x86-64, where the
 # toolchain file and setup.sh's packages are.
 arm64_here() {
-    [ "$(uname -m)" = x86_64 ]
+    cross_here arm64
 }
 
 build_arm64() {
@@ -120,6 +120,19 @@ test_arm64() {
 # build/windows-deps while their versions stay); each storyboard picture must
 # be the default build's. Only on x86-64, where setup.sh's packages are.
 windows_here() {
+    cross_here windows
+}
+
+# cross_here LEG: whether a cross leg runs here, and if not, why not ($why).
+# SKIP_LEGS="arm64 windows" leaves them out, e.g. to time the other legs alone.
+cross_here() {
+    case " ${SKIP_LEGS:-} " in
+    *" $1 "*)
+        why="SKIP_LEGS names it"
+        return 1
+        ;;
+    esac
+    why="the cross build runs on x86-64 machines (this is $(uname -m))"
     [ "$(uname -m)" = x86_64 ]
 }
 
@@ -162,12 +175,12 @@ if arm64_here; then
     await build_arm64
     step "arm64: test under the emulator" test_arm64
 else
-    echo "== arm64: skipped, the cross build runs on x86-64 machines (this is $(uname -m))"
+    echo "== arm64: skipped, $why"
 fi
 if windows_here; then
     await windows
 else
-    echo "== windows: skipped, the cross build runs on x86-64 machines (this is $(uname -m))"
+    echo "== windows: skipped, $why"
 fi
 await fuzz
 await tidy
